@@ -1,0 +1,3 @@
+#include "app/scene_registry.h"
+
+void RegisterGameScenes() {}
