@@ -1,0 +1,27 @@
+#include "support/test_runtime.h"
+
+#include <cmath>
+
+namespace testing_support {
+
+TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::ManualClock>()) {
+  engine::RuntimeOptions options;
+  options.clock = clock_;
+  options.randomSeed = seed;
+  runtime_ = std::make_unique<engine::Runtime>(options);
+}
+
+TestRuntime::~TestRuntime() { runtime_.reset(); }
+
+void TestRuntime::Step(int frames, float frameSeconds) {
+  for (int i = 0; i < frames; ++i) {
+    clock_->Advance(frameSeconds);
+    runtime_->Step(frameSeconds);
+  }
+}
+
+void TestRuntime::StepSeconds(float seconds, float frameSeconds) {
+  Step(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)), frameSeconds);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
+#include "support/temp_folder.h"
+
+namespace testing_support {
+
+// A headless runtime for tests: manual clock, fixed seed, a fresh data folder, 60 Hz frames.
+class TestRuntime {
+ public:
+  explicit TestRuntime(std::uint32_t seed = 1234);
+  ~TestRuntime();
+
+  engine::Runtime& runtime() { return *runtime_; }
+  engine::ManualClock& clock() { return *clock_; }
+  const std::filesystem::path& dataFolder() const { return data_.path(); }
+
+  // Advances the clock by one frame's time and runs the frame.
+  void Step(int frames = 1, float frameSeconds = 1.0f / 60.0f);
+  void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+ private:
+  TempFolder data_;
+  std::shared_ptr<engine::ManualClock> clock_;
+  std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace testing_support
