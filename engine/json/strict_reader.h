@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+
+// Parses a whole JSON text, refusing what a lenient reader would let through: syntax errors,
+// trailing text, a key repeated within one object and nesting deeper than maxDepth
+// (arrays and objects both count; a flat object has depth 1). Throws JsonError.
+nlohmann::ordered_json ParseStrict(std::string_view text, int maxDepth = 64);
+
+}  // namespace engine::json
