@@ -1,0 +1,3 @@
+#include "app/gate/parent_auth.h"
+
+void ParentAuth::readyAuth(engine::Component* /*controlScript*/) {}
