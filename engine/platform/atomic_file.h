@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/platform/file_system.h"
+
+namespace engine {
+
+// Replaces a file's whole content so that, whatever happens (a crash, a full disk), the file
+// holds either its old or its new complete content.
+class AtomicFile {
+ public:
+  enum class Backup {
+    Keep,  // the previous content stays as path + ".bak"
+    None,
+  };
+
+  // Makes the folder, writes text to path + ".pending-" + 32 hex digits (a new file, flushed to
+  // storage), then puts it in place of path. The pending file is removed on any failure, and the
+  // failure is raised.
+  static void Write(FileSystem& files, const std::filesystem::path& path, std::string_view text,
+                    Backup backup);
+};
+
+}  // namespace engine
