@@ -6,8 +6,10 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
+#include "engine/platform/prefs.h"
 
 namespace engine {
 namespace {
@@ -18,6 +20,18 @@ constexpr double kDueEpsilon = 1e-6;
 void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
   for (const auto& c : object.components()) out.emplace_back(c.get());
   for (const auto& child : object.children()) CollectComponents(*child, out);
+}
+
+void DrainMainThreadQueue() {
+  // A failing item is reported and dropped; the rest still run this frame.
+  while (true) {
+    try {
+      MainThreadQueue::Drain();
+      return;
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Main-thread work failed: ") + e.what());
+    }
+  }
 }
 
 std::string DescribeError(const std::exception_ptr& error) {
@@ -177,6 +191,7 @@ void Runtime::Step(float deltaSeconds) {
   time_ += deltaTime_;
   unscaledTime_ += deltaSeconds;
 
+  DrainMainThreadQueue();
   for (auto& s : systems_) s->EarlyUpdate();
   StartPending();
   fixedAccumulator_ += deltaTime_;
@@ -218,6 +233,7 @@ void Runtime::EndOfFrame() {
     }
   }
   LoadScenePending();
+  Prefs::SaveIfDirty();
 }
 
 void Runtime::LoadScenePending() {

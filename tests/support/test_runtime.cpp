@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/platform/data_folder.h"
+
 namespace testing_support {
 
 TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::ManualClock>()) {
@@ -9,6 +11,8 @@ TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::M
   options.clock = clock_;
   options.randomSeed = seed;
   runtime_ = std::make_unique<engine::Runtime>(options);
+  // After the runtime's reset, so that nothing a test does reaches the real data folder.
+  engine::DataFolder::Set(data_.path());
 }
 
 TestRuntime::~TestRuntime() { runtime_.reset(); }
