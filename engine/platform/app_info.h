@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class SystemLanguage {
+  Unknown,
+  English,
+  French,
+  German,
+  Spanish,
+  Japanese,
+  ChineseSimplified,
+  ChineseTraditional,
+  Russian,
+  Italian,
+  Portuguese,
+  Korean,
+  Dutch,
+};
+
+// Facts about the app and the device it runs on, as the desktop build knows them.
+class AppInfo {
+ public:
+  using UrlOpener = std::function<bool(const std::string& url)>;
+
+  // From the locale: the first entry of LANGUAGE, else LC_ALL, LC_MESSAGES, LANG;
+  // "C", "POSIX" and unset give Unknown.
+  static SystemLanguage DeviceLanguage();
+  // A locale name such as "pt_BR.UTF-8", "zh-Hant" or "de".
+  static SystemLanguage LanguageFromLocale(std::string_view locale);
+  // Makes DeviceLanguage answer this instead of the locale; nullopt or a reset undoes it.
+  static void SetDeviceLanguageForTesting(std::optional<SystemLanguage> language);
+
+  // The app's identifier (its store package name).
+  static std::string Identifier();
+  // The store that installed the app; empty on desktop unless set.
+  static std::string InstallerPackage();
+  static void SetInstallerPackage(std::string package);
+  static std::string Version();
+
+  // Opens a link in the desktop's browser or mail program; false when refused or failed.
+  static bool OpenURL(std::string_view url);
+  // Replaces how links are opened (tests record them); an empty opener restores the desktop one.
+  static UrlOpener SetUrlOpener(UrlOpener opener);
+
+  // Whether the game may expect the internet. The desktop build has no reachability probe, so it
+  // answers false until told otherwise; tests never reach the network that way.
+  static bool InternetReachable();
+  static void SetInternetReachable(bool reachable);
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/platform/prefs.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "engine/json/compact_writer.h"
+#include "engine/json/json_error.h"
+#include "engine/json/strict_reader.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/file_system.h"
+
+namespace engine {
+namespace {
+
+using Value = std::variant<std::int32_t, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
+
+struct State {
+  bool loaded = false;
+  bool dirty = false;
+  bool saveFailureLogged = false;
+  Values values;
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = State{}; }), true);
+
+std::filesystem::path PrefsFile() { return DataFolder::Path() / "prefs.json"; }
+
+Value ToValue(const std::string& key, const nlohmann::ordered_json& json) {
+  if (json.is_string()) return json.get<std::string>();
+  if (json.is_number_float()) {
+    double number = json.get<double>();
+    if (number >= -std::numeric_limits<float>::max() &&
+        number <= std::numeric_limits<float>::max()) {
+      return static_cast<float>(number);
+    }
+  } else if (json.is_number_integer()) {
+    if (json.is_number_unsigned() ? json.get<std::uint64_t>() <= INT32_MAX
+                                  : (json.get<std::int64_t>() >= INT32_MIN &&
+                                     json.get<std::int64_t>() <= INT32_MAX)) {
+      return static_cast<std::int32_t>(json.get<std::int64_t>());
+    }
+  }
+  throw json::JsonError("the value of \"" + key + "\" is not an int, a float or a text");
+}
+
+Values Parse(const std::string& text) {
+  nlohmann::ordered_json root = json::ParseStrict(text);
+  if (!root.is_object()) throw json::JsonError("the file is not a JSON object");
+  Values values;
+  for (auto member = root.begin(); member != root.end(); ++member) {
+    values.emplace(member.key(), ToValue(member.key(), *member));
+  }
+  return values;
+}
+
+void KeepCorruptFile(const std::filesystem::path& file, const std::string& reason) {
+  std::filesystem::path kept = file;
+  kept += ".corrupt";
+  try {
+    FileSystem::Default().Rename(file, kept);
+    Log::Warning("Prefs: " + file.string() + " could not be read (" + reason + "); kept it as " +
+                 kept.filename().string() + " and started with empty preferences");
+  } catch (const std::exception& error) {
+    Log::Warning("Prefs: " + file.string() + " could not be read (" + reason +
+                 ") nor set aside (" + error.what() + "); started with empty preferences");
+  }
+}
+
+Values LoadValues() {
+  std::filesystem::path file = PrefsFile();
+  try {
+    if (!FileSystem::Default().Exists(file)) return {};
+    return Parse(FileSystem::Default().ReadText(file));
+  } catch (const std::exception& error) {
+    KeepCorruptFile(file, error.what());
+    return {};
+  }
+}
+
+State& Loaded() {
+  static_cast<void>(kResetRegistered);
+  State& state = Current();
+  if (!state.loaded) {
+    state.values = LoadValues();
+    state.loaded = true;
+  }
+  return state;
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+  const Values& values = Loaded().values;
+  auto found = values.find(key);
+  return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+void Store(std::string_view key, Value value) {
+  State& state = Loaded();
+  state.values.insert_or_assign(std::string(key), std::move(value));
+  state.dirty = true;
+}
+
+nlohmann::ordered_json ToJson(const Values& values) {
+  nlohmann::ordered_json root = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : values) {
+    std::visit([&](const auto& held) { root[key] = held; }, value);
+  }
+  return root;
+}
+
+}  // namespace
+
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+  const auto* value = Find<std::int32_t>(key);
+  return value ? *value : defaultValue;
+}
+
+void Prefs::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  const auto* value = Find<float>(key);
+  return value ? *value : defaultValue;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+  // JSON has no NaN or infinity; storing one would make every later save fail.
+  if (!std::isfinite(value)) {
+    Log::Warning("Prefs: ignored a non-finite float for \"" + std::string(key) + "\"");
+    return;
+  }
+  Store(key, value);
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  const auto* value = Find<std::string>(key);
+  return value ? *value : std::string(defaultValue);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  Store(key, std::string(value));
+}
+
+bool Prefs::HasKey(std::string_view key) { return Loaded().values.contains(key); }
+
+void Prefs::DeleteKey(std::string_view key) {
+  State& state = Loaded();
+  auto found = state.values.find(key);
+  if (found == state.values.end()) return;
+  state.values.erase(found);
+  state.dirty = true;
+}
+
+void Prefs::DeleteAll() {
+  State& state = Loaded();
+  state.values.clear();
+  state.dirty = true;
+}
+
+void Prefs::Save() {
+  State& state = Loaded();
+  std::string text = json::WriteCompact(ToJson(state.values), json::FloatStyle::Float32);
+  AtomicFile::Write(FileSystem::Default(), PrefsFile(), text, AtomicFile::Backup::None);
+  state.dirty = false;
+  state.saveFailureLogged = false;
+}
+
+void Prefs::SaveIfDirty() {
+  State& state = Current();
+  if (!state.loaded || !state.dirty) return;
+  try {
+    Save();
+  } catch (const std::exception& error) {
+    if (!state.saveFailureLogged) {
+      Log::Warning(std::string("Prefs: could not save, will retry: ") + error.what());
+      state.saveFailureLogged = true;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Small remembered values (the selected child, the language, volumes), kept by key in
+// "prefs.json" in the data folder. Each value keeps the type it was set with; a getter of
+// another type answers its default. Read lazily on first use; written atomically.
+class Prefs {
+ public:
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static void SetInt(std::string_view key, std::int32_t value);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static void SetFloat(std::string_view key, float value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetString(std::string_view key, std::string_view value);
+
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Writes the file now; throws FileError when it cannot, and the changes stay pending.
+  static void Save();
+  // Writes only when something changed since the last save. Called by the runtime at the end of
+  // each frame and on quit, so a failure is logged (once until a save works) instead of raised.
+  static void SaveIfDirty();
+};
+
+}  // namespace engine

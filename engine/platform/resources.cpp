@@ -1,0 +1,102 @@
+#include "engine/platform/resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "engine/json/strict_reader.h"
+#include "engine/platform/file_system.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::filesystem::path>& ChosenRoot() {
+  static std::optional<std::filesystem::path> root;
+  return root;
+}
+
+const bool kResetRegistered = (ProcessState::AddResetHook([] { ChosenRoot().reset(); }), true);
+
+// Control characters are shown as '?' so a hostile name cannot forge log lines.
+std::string Printable(std::string_view path) {
+  std::string text(path);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+  return text;
+}
+
+bool IsSafeRelativePath(std::string_view path) {
+  return !path.empty() && path.front() != '/' && path.find("..") == std::string_view::npos &&
+         path.find('\\') == std::string_view::npos && path.find('\0') == std::string_view::npos;
+}
+
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& root) {
+  auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  return rootEnd == root.end() && fileAt != file.end();
+}
+
+}  // namespace
+
+std::filesystem::path Resources::Root() {
+  static_cast<void>(kResetRegistered);
+  if (ChosenRoot()) return *ChosenRoot();
+  if (const char* root = std::getenv("HORLUNE_RESOURCES"); root != nullptr && *root != '\0') {
+    return root;
+  }
+  return HORLUNE_SOURCE_RESOURCES;
+}
+
+void Resources::SetRoot(std::filesystem::path root) { ChosenRoot() = std::move(root); }
+
+std::optional<std::filesystem::path> Resources::Resolve(
+    std::string_view path, std::initializer_list<std::string_view> extensions) {
+  if (!IsSafeRelativePath(path)) {
+    Log::Warning("Resources: refused the path \"" + Printable(path) + "\"");
+    return std::nullopt;
+  }
+  std::error_code error;
+  std::filesystem::path root = std::filesystem::canonical(Root(), error);
+  if (error) {
+    Log::Warning("Resources: the root " + Root().string() + " cannot be used: " + error.message());
+    return std::nullopt;
+  }
+  for (std::string_view extension : extensions) {
+    std::filesystem::path candidate = root / (std::string(path) + std::string(extension));
+    if (!std::filesystem::is_regular_file(candidate, error)) continue;
+    std::filesystem::path real = std::filesystem::canonical(candidate, error);
+    if (error) continue;
+    if (!IsInside(real, root)) {
+      Log::Warning("Resources: refused \"" + Printable(path) + "\", it leads outside the root");
+      return std::nullopt;
+    }
+    return real;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  std::optional<std::filesystem::path> file = Resolve(path, {".json", ".txt"});
+  if (!file) return std::nullopt;
+  try {
+    return FileSystem::Default().ReadText(*file);
+  } catch (const std::exception& error) {
+    Log::Warning("Resources: could not read \"" + Printable(path) + "\": " + error.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
+  std::optional<std::string> text = LoadText(path);
+  if (!text) return std::nullopt;
+  try {
+    return json::ParseStrict(*text);
+  } catch (const std::exception& error) {
+    Log::Warning("Resources: \"" + Printable(path) + "\" is not valid JSON: " + error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace engine

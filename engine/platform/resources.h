@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The game's read-only content, found by a path without extension ("Avatar/Avatar_00") under one
+// root folder. A path can never reach outside that root.
+class Resources {
+ public:
+  // $HORLUNE_RESOURCES when set, else the resources folder of the source tree.
+  static std::filesystem::path Root();
+  static void SetRoot(std::filesystem::path root);
+
+  // The first existing file of path + one of the extensions (".json"), tried in order. Refuses,
+  // with a warning, a path that is empty, absolute, holds "..", a backslash or a NUL, or that
+  // ends up outside the root once links are followed.
+  static std::optional<std::filesystem::path> Resolve(
+      std::string_view path, std::initializer_list<std::string_view> extensions);
+
+  // A text resource (.json, then .txt); none when missing or unreadable.
+  static std::optional<std::string> LoadText(std::string_view path);
+  // A text resource read strictly as JSON; a file that is not valid JSON gives none and a warning.
+  static std::optional<nlohmann::ordered_json> LoadJson(std::string_view path);
+};
+
+}  // namespace engine
