@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/json/float32.h"
 #include "engine/json/json_error.h"
 
 namespace engine::json {
@@ -18,8 +19,7 @@ void AppendNumber(std::string& out, Number number) {
 
 // A whole number gets ".0" so that it reads back as a float: "2" -> "2.0", "1e+20" -> "1.0e+20".
 void AppendShortestFloat(std::string& out, double value, FloatStyle style) {
-  if (!std::isfinite(value) ||
-      (style == FloatStyle::Float32 && !std::isfinite(static_cast<float>(value)))) {
+  if (!std::isfinite(value) || (style == FloatStyle::Float32 && !FitsFloat32(value))) {
     throw JsonError("cannot write a non-finite number as JSON");
   }
   std::size_t start = out.size();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <stdexcept>
 #include <variant>
@@ -11,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/json/compact_writer.h"
+#include "engine/json/float32.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/atomic_file.h"
@@ -43,10 +43,7 @@ Value ToValue(const std::string& key, const nlohmann::ordered_json& json) {
   if (json.is_string()) return json.get<std::string>();
   if (json.is_number_float()) {
     double number = json.get<double>();
-    if (number >= -std::numeric_limits<float>::max() &&
-        number <= std::numeric_limits<float>::max()) {
-      return static_cast<float>(number);
-    }
+    if (json::FitsFloat32(number)) return static_cast<float>(number);
   } else if (json.is_number_integer()) {
     if (json.is_number_unsigned() ? json.get<std::uint64_t>() <= INT32_MAX
                                   : (json.get<std::int64_t>() >= INT32_MIN &&

@@ -79,6 +79,7 @@ TEST(WriteCompactTest, WritesFloat32Shortest) {
       {static_cast<float>(1e20), "1.0e+20"},
       {static_cast<float>(1.5e-7), "1.5e-07"},
       {static_cast<float>(3.14159265358979), "3.1415927"},
+      {3.4028235e38, "3.4028235e+38"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WriteCompact(Json(c.value), FloatStyle::Float32), c.text) << c.value;
