@@ -147,7 +147,9 @@ PlayerProfile& GameUserManager::Player() {
   return (*players)[static_cast<std::size_t>(index)];
 }
 
-std::int32_t GameUserManager::selectedProfileIndex() { return Current().selectedProfileIndex; }
+std::int32_t GameUserManager::selectedProfileIndex() {
+  return Current().selectedProfileIndex;
+}
 
 void GameUserManager::LoadUserProgressData() {
   std::optional<Json> mirror;
@@ -245,7 +247,9 @@ void GameUserManager::ApplyCloudPlayers(const Json& players) {
                                   ZovCloudSave::LocalJson(user));
 }
 
-std::string GameUserManager::GetProfileID() { return engine::Prefs::GetString("profileID", ""); }
+std::string GameUserManager::GetProfileID() {
+  return engine::Prefs::GetString("profileID", "");
+}
 
 void GameUserManager::SetProfileID(std::int32_t targetedProfileIndex) {
   std::vector<PlayerProfile>* players = PlayerList();

@@ -66,8 +66,8 @@ LocalTimestamp LocalTimestamp::Now() {
   engine::Clock::TimePoint utc = clock.UtcNow();
   LocalTimestamp now;
   now.offsetMinutes = clock.LocalOffsetMinutes(utc);
-  now.wallTime = std::chrono::local_time<Ticks>(
-      std::chrono::floor<Ticks>(utc.time_since_epoch()) + std::chrono::minutes(now.offsetMinutes));
+  now.wallTime = std::chrono::local_time<Ticks>(std::chrono::floor<Ticks>(utc.time_since_epoch()) +
+                                                std::chrono::minutes(now.offsetMinutes));
   return now;
 }
 
@@ -112,8 +112,7 @@ LocalTimestamp LocalTimestamp::Parse(std::string_view text) {
                                    std::chrono::day(day)};
   if (!reader.AtEnd() || !date.ok() || hours > 23 || minutes > 59 || seconds > 59) reader.Fail();
   parsed.wallTime = std::chrono::local_days(date) + std::chrono::hours(hours) +
-                    std::chrono::minutes(minutes) + std::chrono::seconds(seconds) +
-                    Ticks(fraction);
+                    std::chrono::minutes(minutes) + std::chrono::seconds(seconds) + Ticks(fraction);
   return parsed;
 }
 

@@ -21,11 +21,17 @@ std::string UtcStamp() {
 
 }  // namespace
 
-std::filesystem::path ProfileFile::Folder() { return engine::DataFolder::Path() / "Player"; }
+std::filesystem::path ProfileFile::Folder() {
+  return engine::DataFolder::Path() / "Player";
+}
 
-std::filesystem::path ProfileFile::Path() { return Folder() / "PlayerProfile.json"; }
+std::filesystem::path ProfileFile::Path() {
+  return Folder() / "PlayerProfile.json";
+}
 
-std::filesystem::path ProfileFile::BackupPath() { return Folder() / "PlayerProfile.json.bak"; }
+std::filesystem::path ProfileFile::BackupPath() {
+  return Folder() / "PlayerProfile.json.bak";
+}
 
 ProfileFile::Contents ProfileFile::Read(engine::FileSystem& files,
                                         const std::filesystem::path& file) {

@@ -80,7 +80,9 @@ std::optional<std::vector<std::string>> ReadNames(const Json& value, std::string
   return names;
 }
 
-Json TextToJson(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
+Json TextToJson(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json();
+}
 
 Json PositionsToJson(const std::optional<ItemPositions>& positions) {
   if (!positions) return Json();
@@ -106,9 +108,9 @@ void ReadField(const Json& json, std::string_view name, Field& field, Reader rea
 
 const std::array<std::string_view, 15>& ProfileJson::FieldNames() {
   static const std::array<std::string_view, 15> kNames = {
-      "playerName",    "playerAge", "playerIcon",    "profileID",   "buildversion",
-      "giftProgress",  "coinEarn",  "houseList",     "decoList",    "characterList",
-      "vehicleList",   "clockMode", "clockLevel",    "clockUI",     "lastUpdated",
+      "playerName",   "playerAge", "playerIcon", "profileID", "buildversion",
+      "giftProgress", "coinEarn",  "houseList",  "decoList",  "characterList",
+      "vehicleList",  "clockMode", "clockLevel", "clockUI",   "lastUpdated",
   };
   return kNames;
 }

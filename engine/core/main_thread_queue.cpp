@@ -38,6 +38,8 @@ void MainThreadQueue::Drain() {
   }
 }
 
-std::size_t MainThreadQueue::Pending() { return Queue().size(); }
+std::size_t MainThreadQueue::Pending() {
+  return Queue().size();
+}
 
 }  // namespace engine

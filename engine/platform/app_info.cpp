@@ -33,7 +33,9 @@ State& Current() {
 
 const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -79,11 +81,11 @@ SystemLanguage AppInfo::LanguageFromLocale(std::string_view locale) {
                                       : SystemLanguage::ChineseSimplified;
   }
   static const std::pair<const char*, SystemLanguage> kLanguages[] = {
-      {"en", SystemLanguage::English},    {"fr", SystemLanguage::French},
-      {"de", SystemLanguage::German},     {"es", SystemLanguage::Spanish},
-      {"ja", SystemLanguage::Japanese},   {"ru", SystemLanguage::Russian},
-      {"it", SystemLanguage::Italian},    {"pt", SystemLanguage::Portuguese},
-      {"ko", SystemLanguage::Korean},     {"nl", SystemLanguage::Dutch},
+      {"en", SystemLanguage::English},  {"fr", SystemLanguage::French},
+      {"de", SystemLanguage::German},   {"es", SystemLanguage::Spanish},
+      {"ja", SystemLanguage::Japanese}, {"ru", SystemLanguage::Russian},
+      {"it", SystemLanguage::Italian},  {"pt", SystemLanguage::Portuguese},
+      {"ko", SystemLanguage::Korean},   {"nl", SystemLanguage::Dutch},
   };
   for (const auto& [code, value] : kLanguages) {
     if (language == code) return value;
@@ -101,15 +103,21 @@ void AppInfo::SetDeviceLanguageForTesting(std::optional<SystemLanguage> language
   Current().languageOverride = language;
 }
 
-std::string AppInfo::Identifier() { return kIdentifier; }
+std::string AppInfo::Identifier() {
+  return kIdentifier;
+}
 
-std::string AppInfo::InstallerPackage() { return Current().installerPackage; }
+std::string AppInfo::InstallerPackage() {
+  return Current().installerPackage;
+}
 
 void AppInfo::SetInstallerPackage(std::string package) {
   Current().installerPackage = std::move(package);
 }
 
-std::string AppInfo::Version() { return HORLUNE_VERSION; }
+std::string AppInfo::Version() {
+  return HORLUNE_VERSION;
+}
 
 bool AppInfo::OpenURL(std::string_view url) {
   if (url.empty() || url.find('\0') != std::string_view::npos) {
@@ -123,8 +131,12 @@ AppInfo::UrlOpener AppInfo::SetUrlOpener(UrlOpener opener) {
   return std::exchange(Current().opener, opener ? std::move(opener) : UrlOpener(OpenWithDesktop));
 }
 
-bool AppInfo::InternetReachable() { return Current().internetReachable; }
+bool AppInfo::InternetReachable() {
+  return Current().internetReachable;
+}
 
-void AppInfo::SetInternetReachable(bool reachable) { Current().internetReachable = reachable; }
+void AppInfo::SetInternetReachable(bool reachable) {
+  Current().internetReachable = reachable;
+}
 
 }  // namespace engine

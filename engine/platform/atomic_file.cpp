@@ -40,8 +40,8 @@ void RemoveLeftover(FileSystem& files, const std::filesystem::path& pending) {
 
 }  // namespace
 
-void AtomicFile::Write(FileSystem& files, const std::filesystem::path& path,
-                       std::string_view text, Backup backup) {
+void AtomicFile::Write(FileSystem& files, const std::filesystem::path& path, std::string_view text,
+                       Backup backup) {
   files.CreateDirectories(path.parent_path());
   std::filesystem::path pending = path;
   pending += ".pending-" + NewGuid().ToHex32();

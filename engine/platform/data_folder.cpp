@@ -43,6 +43,8 @@ std::filesystem::path DataFolder::Path() {
   return Chosen() ? *Chosen() : DefaultFolder();
 }
 
-void DataFolder::Set(std::filesystem::path folder) { Chosen() = std::move(folder); }
+void DataFolder::Set(std::filesystem::path folder) {
+  Chosen() = std::move(folder);
+}
 
 }  // namespace engine

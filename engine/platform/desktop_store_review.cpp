@@ -13,8 +13,12 @@ void AnswerUnsupported(StoreReview::Done done) {
 
 }  // namespace
 
-void DesktopStoreReview::RequestReviewInfo(Done done) { AnswerUnsupported(std::move(done)); }
+void DesktopStoreReview::RequestReviewInfo(Done done) {
+  AnswerUnsupported(std::move(done));
+}
 
-void DesktopStoreReview::LaunchReviewFlow(Done done) { AnswerUnsupported(std::move(done)); }
+void DesktopStoreReview::LaunchReviewFlow(Done done) {
+  AnswerUnsupported(std::move(done));
+}
 
 }  // namespace engine

@@ -13,8 +13,7 @@ std::string Describe(std::string_view operation, const std::filesystem::path& pa
 
 }  // namespace
 
-FileError::FileError(std::string_view operation, const std::filesystem::path& path,
-                     int errorNumber)
+FileError::FileError(std::string_view operation, const std::filesystem::path& path, int errorNumber)
     : std::runtime_error(Describe(operation, path, errorNumber)),
       path_(path),
       errorNumber_(errorNumber) {}

@@ -25,6 +25,8 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   return *this;
 }
 
-int FileHandle::Release() { return std::exchange(descriptor_, -1); }
+int FileHandle::Release() {
+  return std::exchange(descriptor_, -1);
+}
 
 }  // namespace engine

@@ -29,9 +29,15 @@ void Install(std::shared_ptr<Service>& slot, std::shared_ptr<Service> service) {
 
 }  // namespace
 
-engine::Notifications& Platform::Notifications() { return *Current().notifications; }
-engine::StoreReview& Platform::StoreReview() { return *Current().storeReview; }
-engine::Analytics& Platform::Analytics() { return *Current().analytics; }
+engine::Notifications& Platform::Notifications() {
+  return *Current().notifications;
+}
+engine::StoreReview& Platform::StoreReview() {
+  return *Current().storeReview;
+}
+engine::Analytics& Platform::Analytics() {
+  return *Current().analytics;
+}
 
 void Platform::SetNotifications(std::shared_ptr<engine::Notifications> service) {
   Install<engine::Notifications, DesktopNotifications>(Current().notifications, std::move(service));

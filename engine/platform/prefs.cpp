@@ -37,7 +37,9 @@ State& Current() {
 
 const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
-std::filesystem::path PrefsFile() { return DataFolder::Path() / "prefs.json"; }
+std::filesystem::path PrefsFile() {
+  return DataFolder::Path() / "prefs.json";
+}
 
 Value ToValue(const std::string& key, const nlohmann::ordered_json& json) {
   if (json.is_string()) return json.get<std::string>();
@@ -45,9 +47,9 @@ Value ToValue(const std::string& key, const nlohmann::ordered_json& json) {
     double number = json.get<double>();
     if (json::FitsFloat32(number)) return static_cast<float>(number);
   } else if (json.is_number_integer()) {
-    if (json.is_number_unsigned() ? json.get<std::uint64_t>() <= INT32_MAX
-                                  : (json.get<std::int64_t>() >= INT32_MIN &&
-                                     json.get<std::int64_t>() <= INT32_MAX)) {
+    if (json.is_number_unsigned()
+            ? json.get<std::uint64_t>() <= INT32_MAX
+            : (json.get<std::int64_t>() >= INT32_MIN && json.get<std::int64_t>() <= INT32_MAX)) {
       return static_cast<std::int32_t>(json.get<std::int64_t>());
     }
   }
@@ -72,8 +74,8 @@ void KeepCorruptFile(const std::filesystem::path& file, const std::string& reaso
     Log::Warning("Prefs: " + file.string() + " could not be read (" + reason + "); kept it as " +
                  kept.filename().string() + " and started with empty preferences");
   } catch (const std::exception& error) {
-    Log::Warning("Prefs: " + file.string() + " could not be read (" + reason +
-                 ") nor set aside (" + error.what() + "); started with empty preferences");
+    Log::Warning("Prefs: " + file.string() + " could not be read (" + reason + ") nor set aside (" +
+                 error.what() + "); started with empty preferences");
   }
 }
 
@@ -126,7 +128,9 @@ std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
   return value ? *value : defaultValue;
 }
 
-void Prefs::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
+void Prefs::SetInt(std::string_view key, std::int32_t value) {
+  Store(key, value);
+}
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
   const auto* value = Find<float>(key);
@@ -151,7 +155,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
   Store(key, std::string(value));
 }
 
-bool Prefs::HasKey(std::string_view key) { return Loaded().values.contains(key); }
+bool Prefs::HasKey(std::string_view key) {
+  return Loaded().values.contains(key);
+}
 
 void Prefs::DeleteKey(std::string_view key) {
   State& state = Loaded();

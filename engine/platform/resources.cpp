@@ -49,7 +49,9 @@ std::filesystem::path Resources::Root() {
   return HORLUNE_SOURCE_RESOURCES;
 }
 
-void Resources::SetRoot(std::filesystem::path root) { ChosenRoot() = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+  ChosenRoot() = std::move(root);
+}
 
 std::optional<std::filesystem::path> Resources::Resolve(
     std::string_view path, std::initializer_list<std::string_view> extensions) {

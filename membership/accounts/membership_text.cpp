@@ -47,9 +47,9 @@ std::string ChineseCode(std::string_view rest) {
 
 std::string Normalized(std::string_view language) {
   static const std::pair<std::string_view, std::string_view> kOwnNames[] = {
-      {"english", "en"},  {"français", "fr"}, {"francais", "fr"},    {"deutsch", "de"},
-      {"español", "es"},  {"espanol", "es"},  {"日本語", "ja"},      {"简体中文", "zh-Hans"},
-      {"繁體中文", "zh-Hant"},
+      {"english", "en"}, {"français", "fr"},      {"francais", "fr"},
+      {"deutsch", "de"}, {"español", "es"},       {"espanol", "es"},
+      {"日本語", "ja"},  {"简体中文", "zh-Hans"}, {"繁體中文", "zh-Hant"},
   };
   std::string folded = Folded(language);
   for (const auto& [name, code] : kOwnNames) {
@@ -96,7 +96,9 @@ void MembershipText::SetLanguage(std::string_view language) {
   for (const auto& handler : handlers) handler();
 }
 
-const std::string& MembershipText::Language() { return Current().code; }
+const std::string& MembershipText::Language() {
+  return Current().code;
+}
 
 std::string MembershipText::T(std::string_view english) {
   const Table& table = Current().table;

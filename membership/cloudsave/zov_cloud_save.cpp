@@ -10,4 +10,6 @@ std::string ZovCloudSave::LocalJson(const GameUser& user) {
   return ProfileJson::Write(ProfileJson::ToJson(user));
 }
 
-bool ZovCloudSave::HasDurableCurrentSnapshot() { return false; }
+bool ZovCloudSave::HasDurableCurrentSnapshot() {
+  return false;
+}

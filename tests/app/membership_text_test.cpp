@@ -35,13 +35,12 @@ TEST_F(MembershipTextTest, NormalisesCodesAndOwnNames) {
     const char* given;
     const char* code;
   } cases[] = {
-      {"de", "de"},           {"Deutsch", "de"},      {"de-AT", "de"},
-      {"Français", "fr"},     {"fr_CA", "fr"},        {"Español", "es"},
-      {"ES", "es"},           {"日本語", "ja"},       {"ja", "ja"},
-      {"简体中文", "zh-Hans"}, {"zh-Hans", "zh-Hans"}, {"zh_CN", "zh-Hans"},
-      {"zh", "zh-Hans"},      {"繁體中文", "zh-Hant"}, {"zh-Hant", "zh-Hant"},
-      {"zh-TW", "zh-Hant"},   {"zh_HK", "zh-Hant"},   {"English", "en"},
-      {"ru", "en"},           {"", "en"},             {"Klingon", "en"},
+      {"de", "de"},         {"Deutsch", "de"},       {"de-AT", "de"},        {"Français", "fr"},
+      {"fr_CA", "fr"},      {"Español", "es"},       {"ES", "es"},           {"日本語", "ja"},
+      {"ja", "ja"},         {"简体中文", "zh-Hans"}, {"zh-Hans", "zh-Hans"}, {"zh_CN", "zh-Hans"},
+      {"zh", "zh-Hans"},    {"繁體中文", "zh-Hant"}, {"zh-Hant", "zh-Hant"}, {"zh-TW", "zh-Hant"},
+      {"zh_HK", "zh-Hant"}, {"English", "en"},       {"ru", "en"},           {"", "en"},
+      {"Klingon", "en"},
   };
   for (const Case& c : cases) {
     try {

@@ -32,8 +32,7 @@ constexpr std::int64_t kStartMs = 1767225600000;  // 2026-01-01T00:00:00Z
 Json PlayerJson(const std::string& id, const std::string& name, int coins = 0) {
   return engine::json::ParseStrict(
       R"({"playerName":")" + name + R"(","playerAge":"6","playerIcon":"Avatar_01","profileID":")" +
-      id +
-      R"(","buildversion":null,"giftProgress":1,"coinEarn":)" + std::to_string(coins) +
+      id + R"(","buildversion":null,"giftProgress":1,"coinEarn":)" + std::to_string(coins) +
       R"(,"houseList":{"House_1":[1.5,2.0]},"decoList":{},"characterList":["Cat"],)"
       R"("vehicleList":[],"clockMode":1,"clockLevel":2,"clockUI":3,"lastUpdated":5})");
 }
@@ -203,12 +202,14 @@ TEST_F(PlayerStoreTest, CloudPlayersAreValidatedWhole) {
       {"not an object", Json::array({"x"}), "Unsupported profile fields"},
       {"extra key", changed([](Json& p) { p["extra"] = 1; }), "Unsupported profile fields"},
       {"missing key", changed([](Json& p) { p.erase("clockUI"); }), "Unsupported profile fields"},
-      {"other case", changed([](Json& p) { p.erase("coinEarn"); p["CoinEarn"] = 1; }),
+      {"other case", changed([](Json& p) {
+         p.erase("coinEarn");
+         p["CoinEarn"] = 1;
+       }),
        "Unsupported profile fields"},
       {"no vehicles", changed([](Json& p) { p["vehicleList"] = nullptr; }),
        "Missing profile progress"},
-      {"no houses", changed([](Json& p) { p["houseList"] = nullptr; }),
-       "Missing profile progress"},
+      {"no houses", changed([](Json& p) { p["houseList"] = nullptr; }), "Missing profile progress"},
       {"null id", changed([](Json& p) { p["profileID"] = nullptr; }), nullptr},
       {"null build", changed([](Json& p) { p["buildversion"] = nullptr; }), nullptr},
   };
@@ -231,8 +232,8 @@ TEST_F(PlayerStoreTest, CloudPlayersAreValidatedWhole) {
 
 TEST_F(PlayerStoreTest, ApplyingCloudPlayersKeepsTheSelectedChildWhereverItMoved) {
   LoadThreeChildren("id-b");
-  GameUserManager::ApplyCloudPlayers(
-      Json::array({PlayerJson("id-n", "New"), PlayerJson("id-x", "X"), PlayerJson("id-b", "Bo", 8)}));
+  GameUserManager::ApplyCloudPlayers(Json::array(
+      {PlayerJson("id-n", "New"), PlayerJson("id-x", "X"), PlayerJson("id-b", "Bo", 8)}));
   EXPECT_EQ(GameUserManager::selectedProfileIndex(), 2);
   EXPECT_EQ(GameUserManager::Player().coinEarn, 8);
   GameUser saved = ProfileJson::ReadUserText(FileText());
@@ -289,8 +290,7 @@ const char* const kDamagedFiles[] = {
 };
 
 TEST_F(PlayerStoreTest, ADamagedFileIsKeptAsideAndTheBackupTakesOver) {
-  const std::string backup =
-      ProfileText({PlayerJson("id-a", "Ann"), PlayerJson("id-b", "Bo", 12)});
+  const std::string backup = ProfileText({PlayerJson("id-a", "Ann"), PlayerJson("id-b", "Bo", 12)});
   for (const char* damaged : kDamagedFiles) {
     SCOPED_TRACE(damaged);
     engine::ProcessState::ResetAll();

@@ -8,7 +8,8 @@
 namespace {
 
 TEST(GuidTest, HasTheVersion4FormInBothSpellings) {
-  const std::regex hyphenated("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  const std::regex hyphenated(
+      "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
   for (int i = 0; i < 200; ++i) {
     engine::Guid guid = engine::NewGuid();
     std::string text = guid.ToHyphenated();

@@ -18,7 +18,9 @@ using engine::json::ParseStrict;
 using engine::json::WriteCompact;
 using Json = nlohmann::ordered_json;
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(int depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
 
 TEST(ParseStrictTest, KeepsMemberOrder) {
   Json value = ParseStrict(R"({"b":1,"a":{"z":true,"y":null}})");

@@ -9,7 +9,9 @@ namespace testing_support {
 
 FailingFileSystem::FailingFileSystem(engine::FileSystem& inner) : inner_(inner) {}
 
-void FailingFileSystem::FailCall(int n) { failCall_ = n; }
+void FailingFileSystem::FailCall(int n) {
+  failCall_ = n;
+}
 
 void FailingFileSystem::FailStep(std::string step, int occurrence) {
   failStep_ = std::move(step);
