@@ -1,0 +1,178 @@
+#include "engine/audio/sdl_mixer_driver.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/audio/virtual_audio_driver.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMixerChannels = 32;
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr int kChunkBytes = 1024;
+
+std::unique_ptr<AudioDriver> SilentInstead(const std::string& reason) {
+  Log::Warning("Audio: no sound device (" + reason + "); sounds are timed but not heard");
+  return std::make_unique<VirtualAudioDriver>();
+}
+
+int MixerVolume(float gain) {
+  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+void SdlMixerDriver::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+  Mix_FreeChunk(chunk);
+}
+
+std::unique_ptr<AudioDriver> SdlMixerDriver::OpenOrVirtual() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SilentInstead(SDL_GetError());
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    Log::Warning(std::string("Audio: Ogg clips cannot be played: ") + Mix_GetError());
+  if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kChunkBytes) != 0) {
+    std::string reason = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return SilentInstead(reason);
+  }
+  return std::unique_ptr<AudioDriver>(new SdlMixerDriver());
+}
+
+SdlMixerDriver::SdlMixerDriver() {
+  int channels = Mix_AllocateChannels(kMixerChannels);
+  channelVoice_.assign(static_cast<std::size_t>(channels), 0);
+  Mix_QuerySpec(&frequency_, &format_, &channels_);
+}
+
+SdlMixerDriver::~SdlMixerDriver() {
+  Mix_HaltChannel(-1);
+  clips_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixerDriver::Convert(const AudioClip& clip, std::vector<std::uint8_t>& out) const {
+  std::vector<float> silence;
+  const std::vector<float>* samples = &clip.data();
+  if (samples->empty()) {
+    silence.assign(static_cast<std::size_t>(clip.samples() * clip.channels()), 0.0f);
+    samples = &silence;
+  }
+  std::size_t bytes = samples->size() * sizeof(float);
+  if (bytes == 0) return true;
+  if (bytes > std::size_t(std::numeric_limits<int>::max() / 8)) {
+    SDL_SetError("the clip is too long to hold in memory");
+    return false;
+  }
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
+                         format_, static_cast<Uint8>(channels_), frequency_);
+  if (!stream) return false;
+  bool done = SDL_AudioStreamPut(stream, samples->data(), static_cast<int>(bytes)) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+  if (done) {
+    out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+    done = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size())) >= 0;
+  }
+  SDL_FreeAudioStream(stream);
+  return done;
+}
+
+void SdlMixerDriver::ForgetDeadClips() {
+  std::erase_if(clips_, [](const auto& entry) { return entry.second.clip.expired(); });
+}
+
+Mix_Chunk* SdlMixerDriver::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+  ForgetDeadClips();
+  if (auto it = clips_.find(clip.get()); it != clips_.end()) return it->second.chunk.get();
+  LoadedClip& loaded = clips_[clip.get()];
+  loaded.clip = clip;
+  bool ok = true;
+  if (!clip->file().empty()) {
+    loaded.chunk.reset(Mix_LoadWAV(clip->file().c_str()));
+    ok = loaded.chunk != nullptr;
+  } else if ((ok = Convert(*clip, loaded.converted)) && !loaded.converted.empty()) {
+    loaded.chunk.reset(
+        Mix_QuickLoad_RAW(loaded.converted.data(), static_cast<Uint32>(loaded.converted.size())));
+    ok = loaded.chunk != nullptr;
+  }
+  // Logged once: the failure is kept, so later plays of the clip stay quiet.
+  if (!ok) Log::Warning("Audio: \"" + clip->name() + "\" cannot be played: " + SDL_GetError());
+  return loaded.chunk.get();
+}
+
+int SdlMixerDriver::ChannelOf(std::uint64_t voice) const {
+  for (std::size_t i = 0; i < channelVoice_.size(); ++i)
+    if (channelVoice_[i] == voice) return static_cast<int>(i);
+  return -1;
+}
+
+int SdlMixerDriver::FreeChannel() {
+  // Prefer a quiet channel; else cut the tail of a voice that has already ended on the time line.
+  int tail = -1;
+  for (std::size_t i = 0; i < channelVoice_.size(); ++i) {
+    if (channelVoice_[i] != 0) continue;
+    int channel = static_cast<int>(i);
+    if (!Mix_Playing(channel)) return channel;
+    if (tail < 0) tail = channel;
+  }
+  if (tail >= 0) Mix_HaltChannel(tail);
+  return tail;
+}
+
+void SdlMixerDriver::Start(const AudioVoiceStart& start) {
+  Mix_Chunk* chunk = ChunkFor(start.clip);
+  if (!chunk) return;
+  int channel = FreeChannel();
+  if (channel < 0) {
+    Log::Warning("Audio: all " + std::to_string(channelVoice_.size()) + " channels are busy; \"" +
+                 start.clip->name() + "\" is not heard");
+    return;
+  }
+  Mix_Volume(channel, MixerVolume(start.gain));
+  if (Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) < 0) {
+    Log::Warning("Audio: \"" + start.clip->name() + "\" cannot be played: " + Mix_GetError());
+    return;
+  }
+  channelVoice_[static_cast<std::size_t>(channel)] = start.voice;
+}
+
+void SdlMixerDriver::SetGain(std::uint64_t voice, float gain) {
+  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(gain));
+}
+
+void SdlMixerDriver::Pause(std::uint64_t voice) {
+  if (int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
+}
+
+void SdlMixerDriver::Resume(std::uint64_t voice) {
+  if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+}
+
+void SdlMixerDriver::Stop(std::uint64_t voice) {
+  int channel = ChannelOf(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  channelVoice_[static_cast<std::size_t>(channel)] = 0;
+}
+
+void SdlMixerDriver::Release(std::uint64_t voice) {
+  if (int channel = ChannelOf(voice); channel >= 0)
+    channelVoice_[static_cast<std::size_t>(channel)] = 0;
+}
+
+int SdlMixerDriver::soundingChannels() const {
+  return Mix_Playing(-1);
+}
+
+}  // namespace engine
