@@ -1,3 +1,10 @@
 #include "app/scene_registry.h"
 
-void RegisterGameScenes() {}
+#include "app/lobby/main_scene.h"
+#include "app/splash/splash_scene.h"
+#include "engine/core/scene.h"
+
+void RegisterGameScenes() {
+  engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
+  engine::SceneManager::Register(kMainSceneName, BuildMainScene);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+inline constexpr const char* kMainSceneName = "MainScene";
+
+// The lobby.
+void BuildMainScene();

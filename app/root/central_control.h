@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+
+#include "app/input/i_control_parent.h"
+#include "app/root/marketplace_enum.h"
+#include "app/root/scene_label_enum.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Text;
+class Image;
+class Button;
+}  // namespace engine
+
+class RewardControl;
+class CentralBGMControl;
+class ParentAuth;
+class MobileNotifs;
+
+// The app root: created in the splash scene, kept across every scene load, the one owner of the
+// overlays (child badge, reward timer and panel, gift meter, parent gate, music, reminders).
+class CentralControl : public engine::Component, public IControlParent {
+ public:
+  static constexpr int kChildProfileRequest = 2;
+
+  // Scene settings.
+  engine::Ref<engine::GameObject> playerUI;
+  engine::Ref<engine::Image> playerAvatar;
+  engine::Ref<engine::Text> playerName;
+  engine::Ref<engine::Text> playerDiffLvl;
+  engine::Ref<engine::Text> playerCoinsEarned;
+  engine::Ref<engine::Text> debugText;
+  bool isDevMode = false;
+
+  SceneLabelEnum SceneLabel = SceneLabelEnum::MAIN_LOBBY;
+  float countdownTime = 7200.0f;
+  bool scheduleNotif = true;
+  int coinsInGame = 10;
+  int coinsInTimer = 50;
+  int coinCount = 0;
+  int currentState = 0;
+  engine::Ref<engine::GameObject> loadingScene;
+  MarketplaceEnum marketplaceInfo = MarketplaceEnum::UNSUPPORTED;
+
+  // Process-wide values; a new runtime resets them.
+  static CentralControl* Instance();
+  static engine::Ref<engine::GameObject> playerProfile;
+  static engine::Ref<engine::GameObject> timer;
+  static engine::Ref<engine::GameObject> timerCongratsUI;
+  static float timeRemaining;
+  static bool animationLock;
+  static int coinReward;
+
+  RewardControl* Reward() const { return reward_.get(); }
+  CentralBGMControl* CentralBGM() const { return centralBGM_.get(); }
+  ParentAuth* parentAuth() const { return parentAuth_.get(); }
+  MobileNotifs* MobileNotif() const { return mobileNotif_.get(); }
+
+  void Awake() override;
+
+  void UpdatePlayerProfile();
+  void SetActivePlayer(bool isTrue);
+  void EnablePlayer(bool isTrue);
+  void EnablePlayerObject(bool isTrue);
+  int GetPlayerCoins() const;
+  MarketplaceEnum GetAndroidMarketplace() const { return marketplaceInfo; }
+  void LoadPlayerProfile(int index);
+  void updateActionParent() override;
+  // The loading overlay between scenes; it arrives with the splash and loading screens.
+  void InitLoading(bool start);
+  // Restores the reward countdown; it arrives with the timed coin reward.
+  void TimerConfig();
+  bool IsDevMode() const { return isDevMode; }
+  void DebugText(const std::string& debugTxt);
+
+ private:
+  void ChooseLanguage();
+  void LoadChildren();
+  void FindOverlays();
+  void DetectInstaller();
+  void StartAnalytics();
+
+  engine::Ref<RewardControl> reward_;
+  engine::Ref<CentralBGMControl> centralBGM_;
+  engine::Ref<ParentAuth> parentAuth_;
+  engine::Ref<MobileNotifs> mobileNotif_;
+};
