@@ -18,7 +18,21 @@ std::optional<std::filesystem::path>& ChosenRoot() {
   return root;
 }
 
-const bool kResetRegistered = (ProcessState::AddResetHook([] { ChosenRoot().reset(); }), true);
+std::optional<std::filesystem::path>& ChosenGeneratedRoot() {
+  static std::optional<std::filesystem::path> root;
+  return root;
+}
+
+const bool kResetRegistered = (ProcessState::AddResetHook([] {
+                                 ChosenRoot().reset();
+                                 ChosenGeneratedRoot().reset();
+                               }),
+                               true);
+
+std::filesystem::path FromEnvironment(const char* name, const char* fallback) {
+  if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
+  return fallback;
+}
 
 // Control characters are shown as '?' so a hostile name cannot forge log lines.
 std::string Printable(std::string_view path) {
@@ -43,14 +57,21 @@ bool IsInside(const std::filesystem::path& file, const std::filesystem::path& ro
 std::filesystem::path Resources::Root() {
   static_cast<void>(kResetRegistered);
   if (ChosenRoot()) return *ChosenRoot();
-  if (const char* root = std::getenv("HORLUNE_RESOURCES"); root != nullptr && *root != '\0') {
-    return root;
-  }
-  return HORLUNE_SOURCE_RESOURCES;
+  return FromEnvironment("HORLUNE_RESOURCES", HORLUNE_SOURCE_RESOURCES);
 }
 
 void Resources::SetRoot(std::filesystem::path root) {
   ChosenRoot() = std::move(root);
+}
+
+std::filesystem::path Resources::GeneratedRoot() {
+  static_cast<void>(kResetRegistered);
+  if (ChosenGeneratedRoot()) return *ChosenGeneratedRoot();
+  return FromEnvironment("HORLUNE_GENERATED_RESOURCES", HORLUNE_GENERATED_RESOURCES);
+}
+
+void Resources::SetGeneratedRoot(std::filesystem::path root) {
+  ChosenGeneratedRoot() = std::move(root);
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(
@@ -59,22 +80,28 @@ std::optional<std::filesystem::path> Resources::Resolve(
     Log::Warning("Resources: refused the path \"" + Printable(path) + "\"");
     return std::nullopt;
   }
-  std::error_code error;
-  std::filesystem::path root = std::filesystem::canonical(Root(), error);
-  if (error) {
-    Log::Warning("Resources: the root " + Root().string() + " cannot be used: " + error.message());
-    return std::nullopt;
-  }
-  for (std::string_view extension : extensions) {
-    std::filesystem::path candidate = root / (std::string(path) + std::string(extension));
-    if (!std::filesystem::is_regular_file(candidate, error)) continue;
-    std::filesystem::path real = std::filesystem::canonical(candidate, error);
-    if (error) continue;
-    if (!IsInside(real, root)) {
-      Log::Warning("Resources: refused \"" + Printable(path) + "\", it leads outside the root");
-      return std::nullopt;
+  for (const std::filesystem::path& configured : {Root(), GeneratedRoot()}) {
+    std::error_code error;
+    std::filesystem::path root = std::filesystem::canonical(configured, error);
+    // The generated root may not exist (a build without generated content); only the main one
+    // must.
+    if (error) {
+      if (configured == Root())
+        Log::Warning("Resources: the root " + configured.string() + " cannot be used: " +
+                     error.message());
+      continue;
     }
-    return real;
+    for (std::string_view extension : extensions) {
+      std::filesystem::path candidate = root / (std::string(path) + std::string(extension));
+      if (!std::filesystem::is_regular_file(candidate, error)) continue;
+      std::filesystem::path real = std::filesystem::canonical(candidate, error);
+      if (error) continue;
+      if (!IsInside(real, root)) {
+        Log::Warning("Resources: refused \"" + Printable(path) + "\", it leads outside the root");
+        return std::nullopt;
+      }
+      return real;
+    }
   }
   return std::nullopt;
 }

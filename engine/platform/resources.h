@@ -10,15 +10,20 @@
 
 namespace engine {
 
-// The game's read-only content, found by a path without extension ("Avatar/Avatar_00") under one
-// root folder. A path can never reach outside that root.
+// The game's read-only content, found by a path without extension ("Avatar/Avatar_00") under the
+// resources root, then under the root of the content the build generates (voice clips, music).
+// A path can never reach outside the root it was found in.
 class Resources {
  public:
   // $HORLUNE_RESOURCES when set, else the resources folder of the source tree.
   static std::filesystem::path Root();
   static void SetRoot(std::filesystem::path root);
+  // $HORLUNE_GENERATED_RESOURCES when set, else the build's generated/resources folder.
+  static std::filesystem::path GeneratedRoot();
+  static void SetGeneratedRoot(std::filesystem::path root);
 
-  // The first existing file of path + one of the extensions (".json"), tried in order. Refuses,
+  // The first existing file of path + one of the extensions (".json"), tried in order in each
+  // root. Refuses,
   // with a warning, a path that is empty, absolute, holds "..", a backslash or a NUL, or that
   // ends up outside the root once links are followed.
   static std::optional<std::filesystem::path> Resolve(

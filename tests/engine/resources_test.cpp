@@ -95,3 +95,26 @@ TEST_F(ResourcesTest, RootComesFromTheEnvironmentUntilSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, GeneratedContentIsFoundAfterTheMainRoot) {
+  std::filesystem::path generated = temp.path() / "generated";
+  WriteFile(generated / "Texts/hello.txt", "generated hello");
+  WriteFile(generated / "Voice/only.txt", "made by the build");
+  Resources::SetGeneratedRoot(generated);
+
+  EXPECT_EQ(Resources::LoadText("Texts/hello"), "hi");
+  EXPECT_EQ(Resources::LoadText("Voice/only"), "made by the build");
+  EXPECT_FALSE(Resources::Resolve("../generated/Voice/only", {".txt"}));
+}
+
+TEST_F(ResourcesTest, AMissingGeneratedRootIsNotAnError) {
+  Resources::SetGeneratedRoot(temp.path() / "not-built");
+  testing_support::LogCapture log;
+  EXPECT_EQ(Resources::LoadText("Texts/hello"), "hi");
+  EXPECT_FALSE(Resources::LoadText("Voice/only"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+}  // namespace
