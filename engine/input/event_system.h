@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime_system.h"
+#include "engine/input/pointer_event.h"
+
+namespace engine {
+
+class GameObject;
+
+// Turns raw pointer events into handler calls at the start of each frame. A press goes to what
+// lies topmost under the pointer and captures the pointer: its up and drag events go to the same
+// object wherever the pointer moves. A drag begins once the pointer is 10 pixels from where it
+// went down, if something there handles drags. On release: pointer up, then end of drag when
+// dragging, else a click when the pointer is still over the pressed object's click handler.
+class EventSystem : public RuntimeSystem {
+ public:
+  static constexpr float kDragThreshold = 10.0f;
+
+  void EarlyUpdate() override;
+  void Process(const PointerEvent& event);
+
+ private:
+  struct Press {
+    int pointerId;
+    Ref<GameObject> target;
+    Vec2 pressPosition;
+    Vec2 lastPosition;
+    bool dragging = false;
+  };
+
+  void Down(const PointerEvent& event);
+  void Move(const PointerEvent& event);
+  void Up(const PointerEvent& event);
+  Press* Find(int pointerId);
+  bool Ignored(int pointerId) const;
+
+  std::vector<Press> presses_;
+  // Pointers that went down while multi-touch was off and another pointer was held.
+  std::vector<int> ignored_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/render/draw_list_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float channel) {
+  return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color color) {
+  return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+SDL_Rect ToSdlClip(const Rect& clip, int outputHeight) {
+  int left = static_cast<int>(std::floor(clip.x));
+  int right = static_cast<int>(std::ceil(clip.x + clip.width));
+  int top = static_cast<int>(std::floor(outputHeight - (clip.y + clip.height)));
+  int bottom = static_cast<int>(std::ceil(outputHeight - clip.y));
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+}  // namespace
+
+// Consecutive quads that share a texture and a clip go to SDL in one call.
+struct DrawListRenderer::Batch {
+  SDL_Texture* texture = nullptr;
+  std::optional<Rect> clip;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+DrawListRenderer::~DrawListRenderer() {
+  for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
+}
+
+SDL_Texture* DrawListRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
+  if (!texture) return nullptr;
+  if (auto it = cache_.find(texture->id()); it != cache_.end()) return it->second.texture;
+  SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+  if (!uploaded) return nullptr;
+  SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+  cache_.emplace(texture->id(), Cached{texture, uploaded});
+  return uploaded;
+}
+
+bool DrawListRenderer::Flush(Batch& batch) {
+  if (batch.vertices.empty()) return true;
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  bool ok = true;
+  if (batch.clip) {
+    SDL_Rect clip = ToSdlClip(*batch.clip, height);
+    ok = SDL_RenderSetClipRect(renderer_, &clip) == 0;
+  } else {
+    ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0;
+  }
+  ok = SDL_RenderGeometry(renderer_, batch.texture, batch.vertices.data(),
+                          static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                          static_cast<int>(batch.indices.size())) == 0 &&
+       ok;
+  batch.vertices.clear();
+  batch.indices.clear();
+  return ok;
+}
+
+bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
+  int width = 0;
+  int height = 0;
+  bool ok = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color background = ToSdl(list.background());
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  ok = SDL_RenderClear(renderer_) == 0 && ok;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  Batch batch;
+  for (const DrawQuad& quad : list.quads()) {
+    SDL_Texture* texture = TextureFor(quad.texture);
+    if (quad.texture && !texture) {
+      ok = false;
+      continue;
+    }
+    if (texture != batch.texture || quad.clip != batch.clip) {
+      ok = Flush(batch) && ok;
+      batch.texture = texture;
+      batch.clip = quad.clip;
+    }
+    int first = static_cast<int>(batch.vertices.size());
+    SDL_Color color = ToSdl(quad.tint);
+    for (int i = 0; i < 4; ++i) {
+      SDL_FPoint position{quad.corners[i].x, static_cast<float>(height) - quad.corners[i].y};
+      batch.vertices.push_back({position, color, {quad.uv[i].x, quad.uv[i].y}});
+    }
+    for (int index : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(first + index);
+  }
+  ok = Flush(batch) && ok;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!ok && error) *error = SDL_GetError();
+  DropUnused();
+  return ok;
+}
+
+void DrawListRenderer::DropUnused() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

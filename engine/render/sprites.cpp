@@ -1,0 +1,109 @@
+#include "engine/render/sprites.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "engine/platform/resources.h"
+#include "engine/render/log_text.h"
+
+namespace engine {
+namespace {
+
+struct SpriteStore {
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
+  float svgQuality = Sprites::kDefaultSvgQuality;
+};
+
+SpriteStore& Store() {
+  static SpriteStore store;
+  return store;
+}
+
+const bool kResetRegistered = (ProcessState::AddResetHook([] { Store() = SpriteStore{}; }), true);
+
+std::string BaseName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool ReadFile(const std::filesystem::path& file, std::vector<char>& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+struct LoadedImage {
+  std::shared_ptr<Texture> texture;
+  Vec2 size;
+};
+
+SDL_Surface* LoadSvgSurface(const std::vector<char>& bytes, int width, int height) {
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface =
+      width > 0 ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+  SDL_RWclose(source);
+  return surface;
+}
+
+// Rasterised at the natural size times the quality, capped at the largest texture side.
+LoadedImage LoadSvg(const std::filesystem::path& file, float quality) {
+  std::vector<char> bytes;
+  if (!ReadFile(file, bytes) || bytes.empty()) return {};
+  SDL_Surface* natural = LoadSvgSurface(bytes, 0, 0);
+  if (!natural) return {};
+  int width = natural->w;
+  int height = natural->h;
+  SDL_FreeSurface(natural);
+  float scale = std::min(quality, static_cast<float>(Sprites::kMaxTextureSide) /
+                                      static_cast<float>(std::max(width, height)));
+  int scaledWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+  int scaledHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  return {Texture::FromSurface(LoadSvgSurface(bytes, scaledWidth, scaledHeight)),
+          {static_cast<float>(width), static_cast<float>(height)}};
+}
+
+LoadedImage LoadBitmap(const std::filesystem::path& file) {
+  auto texture = Texture::FromSurface(IMG_Load(file.c_str()));
+  if (!texture) return {};
+  return {texture, {static_cast<float>(texture->width()), static_cast<float>(texture->height())}};
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
+  static_cast<void>(kResetRegistered);
+  SpriteStore& store = Store();
+  if (auto it = store.loaded.find(path); it != store.loaded.end()) return it->second;
+
+  std::optional<std::filesystem::path> file = Resources::Resolve(path, {".svg", ".png"});
+  if (!file) {
+    Log::Warning("Sprites: no sprite at \"" + LogSafe(path) + "\"");
+    return nullptr;
+  }
+  LoadedImage image =
+      file->extension() == ".svg" ? LoadSvg(*file, store.svgQuality) : LoadBitmap(*file);
+  if (!image.texture) {
+    Log::Warning("Sprites: cannot read " + LogSafe(file->string()) + ": " + SDL_GetError());
+    return nullptr;
+  }
+  auto sprite = std::make_shared<const Sprite>(BaseName(path), image.texture, image.size);
+  store.loaded.emplace(std::string(path), sprite);
+  return sprite;
+}
+
+void Sprites::SetSvgQuality(float quality) {
+  if (quality > 0.0f) Store().svgQuality = quality;
+}
+
+}  // namespace engine

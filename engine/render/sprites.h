@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// Sprites loaded by resource path without extension ("Avatar/Avatar_00"), from SVG or PNG, kept
+// for the run once loaded.
+class Sprites {
+ public:
+  static constexpr float kDefaultSvgQuality = 1.5f;
+  // Vector art is rasterised at most this many pixels wide or high.
+  static constexpr int kMaxTextureSide = 4096;
+
+  // The shared sprite of `path`; null with a warning when the path is refused, missing or not a
+  // readable image.
+  static std::shared_ptr<const Sprite> Load(std::string_view path);
+  // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
+  static void SetSvgQuality(float quality);
+};
+
+}  // namespace engine
