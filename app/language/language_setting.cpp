@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "app/language/language_catalog.h"
+#include "app/language/language_translation.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/resources.h"
+#include "membership/accounts/membership_text.h"
 
 namespace {
 
@@ -35,6 +38,24 @@ LanguageSetting::Table ParseTable(const std::string& text) {
   return table;
 }
 
+// The membership screens follow the game's language, but their failure must not stop ours.
+void SetMembershipLanguage(const std::string& code) {
+  try {
+    MembershipText::SetLanguage(code);
+  } catch (const std::exception& failure) {
+    engine::Log::Warning(std::string("[Language] membership text: ") + failure.what());
+  }
+}
+
+// Kept translation components of the scene's game manager and of the app root.
+void RetranslateKept(const char* objectName) {
+  engine::GameObject* object = engine::GameObject::Find(objectName);
+  if (!object) return;
+  if (auto* translation = object->GetComponent<LanguageTranslation>()) {
+    translation->updateTranslation();
+  }
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
@@ -59,12 +80,15 @@ std::string LanguageSetting::getTranslate(std::string_view key) {
 void LanguageSetting::initJsonTranslationFile() {
   static_cast<void>(kResetRegistered);
   const std::string code = LanguageCatalog::Current().Code;
+  SetMembershipLanguage(code);
   try {
     const std::string path = TranslationPath(code);
     std::optional<std::string> text = engine::Resources::LoadText(path);
     Stored() = std::make_shared<const Table>();
     if (!text) throw std::runtime_error("no translation resource \"" + path + "\"");
     Stored() = std::make_shared<const Table>(ParseTable(*text));
+    RetranslateKept("GameManager");
+    RetranslateKept("CentralControl");
   } catch (const std::exception& failure) {
     engine::Log::Info(std::string(failure.what()) + ": File not found");
   }

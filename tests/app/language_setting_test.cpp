@@ -93,6 +93,17 @@ TEST_F(LanguageSettingTest, AnUnusableTableLeavesTheTableEmptyAndLogsOnce) {
   }
 }
 
+TEST_F(LanguageSettingTest, AFailingMembershipTextIsLoggedAndTheLoadGoesOn) {
+  WriteTable("fr", R"({"a":"loaded"})");
+  const auto membership = resources_.path() / "PellmoorStrings";
+  std::filesystem::create_directories(membership);
+  std::ofstream(membership / "fr.json") << R"(["not a table"])";
+  testing_support::LogCapture log;
+  LoadLanguage(1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Language] membership text: "));
+  EXPECT_EQ(LanguageSetting::getTranslate("a"), "loaded");
+}
+
 TEST_F(LanguageSettingTest, LevelLabelPrefersTheNumberedCaption) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"common_gamelevel_n":"Level {0}","common_gamelevel":"Stage"})", "Level 3"},
