@@ -4,6 +4,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/fonts.h"
+#include "engine/render/graphic_raycaster.h"
 #include "engine/render/image.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
@@ -25,6 +26,7 @@ engine::Canvas* MakeCanvas(engine::GameObject* object, int sortingOrder) {
   scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution({1920, 1080});
   scaler->SetMatchWidthOrHeight(0.5f);
+  object->AddComponent<engine::GraphicRaycaster>();
   return canvas;
 }
 
