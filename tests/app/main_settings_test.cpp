@@ -1,0 +1,183 @@
+#include "app/settings/main_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/process_state.h"
+#include "engine/platform/file_error.h"
+#include "music_fixture.h"
+#include "support/file_reading.h"
+#include "support/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FileNames;
+using testing_support::LogCapture;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries EntriesOf(const MainSettings::ConfigMap& map) {
+  return {map.begin(), map.end()};
+}
+
+class MainSettingsTest : public ::testing::Test {
+ protected:
+  fs::path File() const { return MainSettings::ConfigPath(); }
+  void WriteSettings(std::string_view text) const { WriteFile(File(), text); }
+
+  testing_support::TestRuntime test;
+};
+
+TEST_F(MainSettingsTest, TheFileLivesInPlayerSettingsOfTheDataFolder) {
+  EXPECT_EQ(File(), test.dataFolder() / "Player" / "Settings" / "GameSettings.json");
+}
+
+TEST_F(MainSettingsTest, AFirstReadOnANewDeviceWritesTheDefaultAndReadsNothing) {
+  LogCapture log;
+  MainSettings::readConfig();
+  EXPECT_EQ(ReadFile(File()), R"({"Music":"True"})");
+  EXPECT_EQ(EntriesOf(MainSettings::ConfigSetting()), (Entries{{"Music", "True"}}));
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[0].text, "read config");
+  EXPECT_EQ(log.lines()[1].text, "Create Game Setting JSON File");
+}
+
+TEST_F(MainSettingsTest, WithNoFolderTheMapInMemoryIsWrittenAsItIs) {
+  MainSettings::ConfigSetting()["Music"] = "False";
+  MainSettings::readConfig();
+  EXPECT_EQ(ReadFile(File()), R"({"Music":"False"})");
+  EXPECT_FALSE(MainSettings::MusicEnabled());
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  Entries entries;
+  bool musicOn;
+  bool failureLogged;
+};
+
+class MainSettingsReadTest : public MainSettingsTest,
+                             public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(MainSettingsReadTest, ReadsTheFileAsTheSettingsRulesSay) {
+  const ReadCase& c = GetParam();
+  WriteSettings(c.text);
+  MainSettings::ConfigSetting()["Stale"] = "x";
+  LogCapture log;
+  MainSettings::readConfig();
+  EXPECT_EQ(EntriesOf(MainSettings::ConfigSetting()), c.entries);
+  EXPECT_EQ(MainSettings::MusicEnabled(), c.musicOn);
+  EXPECT_EQ(log.Contains(": File not found"), c.failureLogged);
+  EXPECT_EQ(log.Contains("Load Game Setting JSON File "), !c.failureLogged);
+  EXPECT_EQ(ReadFile(File()), c.text) << "reading never rewrites an existing file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MainSettingsReadTest,
+    ::testing::Values(
+        ReadCase{"On", R"({"Music":"True"})", {{"Music", "True"}}, true, false},
+        ReadCase{"Off", R"({"Music":"False"})", {{"Music", "False"}}, false, false},
+        ReadCase{"LowerCaseTrueIsOff", R"({"Music":"true"})", {{"Music", "true"}}, false, false},
+        ReadCase{"AnyOtherTextIsOff", R"({"Music":"Yes"})", {{"Music", "Yes"}}, false, false},
+        ReadCase{"ExtraMembersAreKeptInOrder",
+                 R"({"Zoo":"1","Music":"False","Art":"2"})",
+                 {{"Zoo", "1"}, {"Music", "False"}, {"Art", "2"}},
+                 false,
+                 false},
+        ReadCase{"SpacedOut", "{ \"Music\" : \"False\" }\n", {{"Music", "False"}}, false, false},
+        ReadCase{"ByteOrderMark",
+                 "\xEF\xBB\xBF{\"Music\":\"False\"}",
+                 {{"Music", "False"}},
+                 false,
+                 false},
+        ReadCase{"MissingMusicMeansOn", R"({"Other":"False"})", {{"Other", "False"}}, true, true},
+        ReadCase{"EmptyObject", "{}", {}, true, true}, ReadCase{"EmptyText", "", {}, true, true},
+        ReadCase{"JsonNull", "null", {}, true, true},
+        ReadCase{"NotJson", "Music=False", {}, true, true},
+        ReadCase{"CutShort", R"({"Music":"Fa)", {}, true, true},
+        ReadCase{"NotAnObject", R"(["Music","False"])", {}, true, true},
+        ReadCase{"ABoolIsNotAText", R"({"Music":false})", {}, true, true},
+        ReadCase{"ANestedValueIsNotAText", R"({"Music":"False","More":{"a":"b"}})", {}, true, true},
+        ReadCase{"RepeatedKey", R"({"Music":"False","Music":"True"})", {}, true, true},
+        ReadCase{"TrailingText", R"({"Music":"False"} x)", {}, true, true}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainSettingsTest, AMissingFileInAnExistingFolderKeepsTheMap) {
+  fs::create_directories(File().parent_path());
+  MainSettings::ConfigSetting()["Music"] = "False";
+  LogCapture log;
+  MainSettings::readConfig();
+  EXPECT_EQ(EntriesOf(MainSettings::ConfigSetting()), (Entries{{"Music", "False"}}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GameSettings.json"));
+  EXPECT_TRUE(log.Contains(": File not found"));
+  EXPECT_FALSE(fs::exists(File())) << "only a missing folder makes reading write the file";
+}
+
+TEST_F(MainSettingsTest, SavingWritesCompactJsonAndKeepsExtraMembers) {
+  WriteSettings("{\"Music\": \"True\",\n \"Zoo\": \"caf\xC3\xA9\"}");
+  MainSettings::readConfig();
+  MainSettings::ConfigSetting()["Music"] = "False";
+  MainSettings::saveConfig();
+  EXPECT_EQ(ReadFile(File()), "{\"Music\":\"False\",\"Zoo\":\"caf\xC3\xA9\"}");
+  EXPECT_EQ(FileNames(File().parent_path()),
+            (std::vector<std::string>{"GameSettings.json", "GameSettings.json.bak"}))
+      << "written through the atomic writer: no pending file is left behind";
+}
+
+TEST_F(MainSettingsTest, AFailedWritePassesToTheCaller) {
+  // A folder where the file belongs cannot be replaced by the new file.
+  fs::create_directories(File());
+  EXPECT_THROW(MainSettings::saveConfig(), engine::FileError);
+  EXPECT_THROW(MainSettings::SetSharedMusic(false), engine::FileError);
+  EXPECT_EQ(MainSettings::ConfigSetting()["Music"], "False") << "the setting still changed";
+}
+
+TEST_F(MainSettingsTest, ANewRuntimeStartsFromTheDefaultMap) {
+  MainSettings::ConfigSetting()["Music"] = "False";
+  MainSettings::ConfigSetting()["Other"] = "1";
+  engine::ProcessState::ResetAll();
+  EXPECT_EQ(EntriesOf(MainSettings::ConfigSetting()), (Entries{{"Music", "True"}}));
+}
+
+using SharedMusicTest = MusicFixture;
+
+TEST_F(SharedMusicTest, WithNoActivePlayerOnlyTheStoredValueChanges) {
+  MainSettings::SetSharedMusic(false);
+  EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"False"})");
+  EXPECT_EQ(MusicVolumeDb(), 0.0f) << "the player was never enabled";
+  MainSettings::SetSharedMusic(true);
+  EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"True"})");
+  EXPECT_EQ(MusicVolumeDb(), 0.0f);
+}
+
+TEST_F(SharedMusicTest, SwitchesTheRunningMusicAtOnce) {
+  StartMusic();
+  ASSERT_EQ(MusicVolumeDb(), 20.0f);
+  MainSettings::SetSharedMusic(false);
+  EXPECT_EQ(MusicVolumeDb(), -80.0f);
+  EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"False"})");
+  test.Step();
+  ASSERT_EQ(driver->sounding().size(), 1u);
+  EXPECT_NEAR(driver->sounding()[0].gain, 0.1f * 1e-4f, 1e-9f);
+  MainSettings::SetSharedMusic(true);
+  test.Step();
+  EXPECT_EQ(MusicVolumeDb(), 20.0f);
+  EXPECT_FLOAT_EQ(driver->sounding()[0].gain, 1.0f) << "0.1 at +20 dB";
+}
+
+TEST_F(SharedMusicTest, AWriteFailureStillSwitchesTheMusic) {
+  StartMusic();
+  fs::remove(MainSettings::ConfigPath());
+  fs::create_directories(MainSettings::ConfigPath());
+  EXPECT_THROW(MainSettings::SetSharedMusic(false), engine::FileError);
+  EXPECT_EQ(MusicVolumeDb(), -80.0f);
+}
+
+}  // namespace
