@@ -1,0 +1,132 @@
+#include "engine/render/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/draw_list_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+namespace {
+
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer) return renderer;
+  Log::Warning(std::string("SDL: no accelerated renderer (") + SDL_GetError() +
+               "), drawing in software");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SdlBackend* SdlBackend::Install(Runtime& runtime, const SdlBackendOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("SDL: cannot start video: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer = window ? MakeRenderer(window) : nullptr;
+  if (!renderer) {
+    Log::Error(std::string("SDL: cannot open the window: ") + SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  auto* backend =
+      runtime.AddSystem(std::unique_ptr<SdlBackend>(new SdlBackend(runtime, window, renderer)));
+  runtime.AddSystem(std::make_unique<EventSystem>());
+  runtime.AddSystem(std::make_unique<RenderSystem>(*backend));
+  return backend;
+}
+
+SdlBackend::SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer)
+    : runtime_(runtime),
+      window_(window),
+      renderer_(renderer),
+      drawer_(std::make_unique<DrawListRenderer>(renderer)) {
+  SyncScreenSize();
+}
+
+SdlBackend::~SdlBackend() {
+  drawer_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SdlWindowMetrics SdlBackend::Metrics() const {
+  SdlWindowMetrics metrics;
+  SDL_GetWindowSize(window_, &metrics.windowWidth, &metrics.windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &metrics.pixelWidth, &metrics.pixelHeight);
+  return metrics;
+}
+
+void SdlBackend::SyncScreenSize() {
+  SdlWindowMetrics metrics = Metrics();
+  if (metrics.pixelWidth > 0 && metrics.pixelHeight > 0)
+    Screen::SetSize(metrics.pixelWidth, metrics.pixelHeight);
+}
+
+void SdlBackend::EarlyUpdate() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      runtime_.RequestQuit();
+    } else if (event.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(event.window);
+    } else if (auto pointer = pointers_.Translate(event, Metrics())) {
+      InputQueue::Push(*pointer);
+    }
+  }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!minimised_) {
+        minimised_ = true;
+        runtime_.SendApplicationPause(true);
+      }
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (minimised_) {
+        minimised_ = false;
+        runtime_.SendApplicationPause(false);
+      }
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      runtime_.SendApplicationFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      runtime_.SendApplicationFocus(false);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      SyncScreenSize();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::Present(const DrawList& list) {
+  if (minimised_) return;
+  std::string error;
+  bool drawn = drawer_->Render(list, &error);
+  // Said once when drawing starts failing, not sixty times a second.
+  if (!drawn && !drawFailing_) Log::Error("SDL: drawing the frame failed: " + error);
+  drawFailing_ = !drawn;
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine
