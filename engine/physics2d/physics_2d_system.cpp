@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/collider_registry.h"
+#include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/shape_overlap.h"
 #include "engine/physics2d/trigger_handler_2d.h"
 
@@ -107,6 +108,16 @@ void Physics2DSystem::EndContactsOf(Collider2D& collider) {
     it = contacts_.erase(it);
   }
   for (auto& contact : ended) End(std::move(contact));
+}
+
+std::vector<GameObject*> Physics2DSystem::OverlapPoint(Vec2 worldPoint) {
+  std::vector<GameObject*> objects;
+  for (Collider2D* hit : Physics2D::OverlapPointAll(worldPoint)) {
+    GameObject* object = &hit->gameObject();
+    if (std::find(objects.begin(), objects.end(), object) == objects.end())
+      objects.push_back(object);
+  }
+  return objects;
 }
 
 }  // namespace engine

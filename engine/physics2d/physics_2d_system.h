@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime_system.h"
+#include "engine/input/collider_2d_raycaster.h"
 
 namespace engine {
 
@@ -16,9 +17,10 @@ class Collider2D;
 // begins and when it ends. A contact also ends, at once, when either collider is disabled or its
 // object is switched off or destroyed. Positions are sampled at each step only: an object that
 // jumps clean across another between two steps makes no contact.
-class Physics2DSystem final : public RuntimeSystem {
+class Physics2DSystem final : public RuntimeSystem, public Collider2DRaycaster {
  public:
   void FixedStep(float fixedDeltaTime) override;
+  std::vector<GameObject*> OverlapPoint(Vec2 worldPoint) override;
 
   // Ends every contact of a collider that is going away; called from its OnDisable.
   void EndContactsOf(Collider2D& collider);

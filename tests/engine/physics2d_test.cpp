@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/collider_2d_raycaster.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/physics2d/physics_2d.h"
@@ -389,6 +390,14 @@ TEST_F(PhysicsTest, APointFindsTheCollidersUnderItNearestFirst) {
   EXPECT_EQ(hits[2]->name(), "Back");
   EXPECT_EQ(engine::Physics2D::OverlapPoint({1.5f, 1.5f}), back);
   EXPECT_EQ(engine::Physics2D::OverlapPoint({3, 3}), nullptr);
+
+  // The pointer's raycaster finds the physics through the runtime.
+  auto* raycaster = test.runtime().FindSystem<engine::Collider2DRaycaster>();
+  ASSERT_EQ(raycaster, physics);
+  auto objects = raycaster->OverlapPoint({0.1f, 0.1f});
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], &front->gameObject());
+  EXPECT_EQ(objects[1], &back->gameObject());
 }
 
 }  // namespace
