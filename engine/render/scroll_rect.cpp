@@ -110,14 +110,15 @@ void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {
   if (!content_ || !isActiveAndEnabled()) return;
   dragging_ = true;
   const Transform& view = viewport()->transform();
-  dragStartPointer = Canvas::ScreenToLocalPoint(view, eventData.position);
-  dragStartContent = ContentBounds().min();
+  // From the press, so the content stays under the finger over the drag threshold too.
+  dragStartPointer_ = Canvas::ScreenToLocalPoint(view, eventData.pressPosition);
+  dragStartContent_ = ContentBounds().min();
 }
 
 void ScrollRect::OnDrag(const PointerEventData& eventData) {
   if (!dragging_ || !content_) return;
   Vec2 pointer = Canvas::ScreenToLocalPoint(viewport()->transform(), eventData.position);
-  Vec2 wanted = dragStartContent + (pointer - dragStartPointer);
+  Vec2 wanted = dragStartContent_ + (pointer - dragStartPointer_);
   Rect content = ContentBounds();
   Vec2 offset{horizontal_ ? wanted.x - content.x : 0.0f, vertical_ ? wanted.y - content.y : 0.0f};
   Rect moved{content.x + offset.x, content.y + offset.y, content.width, content.height};

@@ -54,8 +54,8 @@ class ScrollRect : public Component,
   bool horizontal_ = true;
   bool vertical_ = true;
   bool dragging_ = false;
-  Vec2 dragStartPointer;
-  Vec2 dragStartContent;
+  Vec2 dragStartPointer_;
+  Vec2 dragStartContent_;
 };
 
 }  // namespace engine
