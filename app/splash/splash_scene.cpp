@@ -16,7 +16,7 @@ void BuildSplashScene() {
   ui::MakeImage("Background", canvas, ui::Fill(), "Splash/splash_day");
   engine::GameObject* logo = ui::MakeRect("Logo", canvas, ui::At(0.5f, 0.5f, {0, 90}, {900, 520}));
   ui::MakeImage("LogoClock", logo, ui::At(0.5f, 0.5f, {0, 70}, {360, 360}), "Splash/splash_clock");
-  engine::Text* title = ui::MakeText("app_name", logo, ui::At(0.5f, 0, {0, 60}, {900, 130}),
+  engine::Text* title = ui::MakeText("app_name", logo, ui::At(0.5f, 0, {0, 60}, {1000, 170}),
                                      "", 96,
                                      engine::Color::Hex(0x1f3b70));
   title->SetShadow(engine::TextShadow{engine::Color{1, 1, 1, 0.8f}, {3, -3}});

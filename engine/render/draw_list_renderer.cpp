@@ -24,6 +24,16 @@ SDL_Rect ToSdlClip(const Rect& clip, int outputHeight) {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+// A quad whose corners make a rectangle (any rotation) can be drawn as a plain texture copy.
+bool IsRectangle(const DrawQuad& quad) {
+  Vec2 side = quad.corners[3] - quad.corners[0];
+  Vec2 up = quad.corners[1] - quad.corners[0];
+  Vec2 far = quad.corners[0] + side + up - quad.corners[2];
+  float scale = std::max(1.0f, side.Length() + up.Length());
+  return std::abs(side.x * up.x + side.y * up.y) <= 1e-3f * scale * scale &&
+         far.Length() <= 1e-3f * scale;
+}
+
 }  // namespace
 
 // Consecutive quads that share a texture and a clip go to SDL in one call.
@@ -90,6 +100,13 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
       ok = false;
       continue;
     }
+    if (texture && IsRectangle(quad)) {
+      // SDL's software renderer can fault on stretched textured triangles, so rectangles, which
+      // are nearly every quad, go through the texture copy that both renderers do well.
+      ok = Flush(batch) && ok;
+      ok = CopyRectangle(quad, texture, height) && ok;
+      continue;
+    }
     if (texture != batch.texture || quad.clip != batch.clip) {
       ok = Flush(batch) && ok;
       batch.texture = texture;
@@ -107,6 +124,49 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!ok && error) *error = SDL_GetError();
   DropUnused();
+  return ok;
+}
+
+bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture, int outputHeight) {
+  if (quad.clip) {
+    SDL_Rect clip = ToSdlClip(*quad.clip, outputHeight);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  int textureWidth = 0;
+  int textureHeight = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  // The source is the uv box; uv running backwards along a side means a mirrored copy.
+  float uLeft = quad.uv[0].x;
+  float uRight = quad.uv[3].x;
+  float vBottom = quad.uv[0].y;
+  float vTop = quad.uv[1].y;
+  SDL_Rect source{static_cast<int>(std::lround(std::min(uLeft, uRight) * textureWidth)),
+                  static_cast<int>(std::lround(std::min(vTop, vBottom) * textureHeight)),
+                  static_cast<int>(std::lround(std::abs(uRight - uLeft) * textureWidth)),
+                  static_cast<int>(std::lround(std::abs(vBottom - vTop) * textureHeight))};
+  int flip = SDL_FLIP_NONE;
+  if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
+  if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
+
+  Vec2 side = quad.corners[3] - quad.corners[0];
+  Vec2 up = quad.corners[1] - quad.corners[0];
+  Vec2 centre = (quad.corners[0] + quad.corners[2]) * 0.5f;
+  float width = side.Length();
+  float height = up.Length();
+  SDL_FRect target{centre.x - width * 0.5f, (outputHeight - centre.y) - height * 0.5f, width,
+                   height};
+  // Counter-clockwise in our y-up space is clockwise on SDL's y-down screen.
+  double degrees = -std::atan2(side.y, side.x) * 180.0 / 3.14159265358979323846;
+
+  SDL_Color color = ToSdl(quad.tint);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  bool ok = SDL_RenderCopyExF(renderer_, texture, &source, &target, degrees, nullptr,
+                              static_cast<SDL_RendererFlip>(flip)) == 0;
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
   return ok;
 }
 

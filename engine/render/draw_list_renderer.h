@@ -35,6 +35,7 @@ class DrawListRenderer {
 
   SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
   bool Flush(Batch& batch);
+  bool CopyRectangle(const DrawQuad& quad, SDL_Texture* texture, int outputHeight);
   void DropUnused();
 
   SDL_Renderer* renderer_;
