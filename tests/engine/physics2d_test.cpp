@@ -68,9 +68,10 @@ class PhysicsTest : public ::testing::Test {
   }
   Events Take() { return std::exchange(events, {}); }
 
+  // Declared before the runtime: contacts still end, and are logged, while it tears the scene down.
+  Events events;
   testing_support::TestRuntime test;
   engine::Physics2DSystem* physics = nullptr;
-  Events events;
 };
 
 TEST_F(PhysicsTest, MovingInAndOutTellsBothSidesOnce) {
