@@ -41,7 +41,7 @@ class AudioSource : public Component {
   // True while the clip plays or waits for its delayed start, or a one-shot plays; false while
   // paused.
   bool isPlaying() const;
-  // Seconds into the clip; 0 when it is not playing.
+  // Seconds into the clip, held while paused; 0 before a delayed start and once it has ended.
   float time() const;
   // volume × 10^(dB/20) of the output group, within 0..1; 0 when muted.
   float EffectiveGain(float volumeScale = 1.0f) const;
