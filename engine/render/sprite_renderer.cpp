@@ -29,13 +29,12 @@ WorldSortKey SpriteRenderer::SortKey(int sceneIndex) const {
           sceneIndex};
 }
 
-// Lower-left, upper-left, upper-right, lower-right of the sprite in local units; a flipped
-// sprite mirrors about its pivot.
+// Lower-left, upper-left, upper-right, lower-right of the sprite in local units. A flipped
+// sprite's box mirrors about its pivot; its texture is mirrored through the uv.
 void SpriteRenderer::LocalCorners(Vec3 corners[4]) const {
   Rect box = sprite_->bounds();
   float left = flipX_ ? -(box.x + box.width) : box.x;
   float right = flipX_ ? -box.x : box.x + box.width;
-  if (flipX_) std::swap(left, right);
   corners[0] = {left, box.y, 0};
   corners[1] = {left, box.y + box.height, 0};
   corners[2] = {right, box.y + box.height, 0};

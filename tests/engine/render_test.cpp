@@ -13,7 +13,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_scaler.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_builder.h"
 #include "engine/render/image.h"
+#include "engine/render/raw_image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprites.h"
 #include "support/log_capture.h"
@@ -302,6 +305,83 @@ TEST_F(RenderTest, ScreenSpaceCameraCanvasMapsThroughItsCamera) {
   EXPECT_NEAR(screen.x, 100, 1e-2);
   EXPECT_NEAR(screen.y, 50, 1e-2);
   EXPECT_FALSE(canvas->screenOverlay());
+}
+
+// The quads of one frame, for checks of geometry without rasterising.
+std::vector<engine::DrawQuad> FrameQuads() {
+  engine::DrawList list;
+  engine::FrameBuilder::Build(list);
+  return list.quads();
+}
+
+void ExpectCorners(const engine::DrawQuad& quad, Vec2 lowerLeft, Vec2 upperRight) {
+  EXPECT_NEAR(quad.corners[0].x, lowerLeft.x, 1e-2);
+  EXPECT_NEAR(quad.corners[0].y, lowerLeft.y, 1e-2);
+  EXPECT_NEAR(quad.corners[2].x, upperRight.x, 1e-2);
+  EXPECT_NEAR(quad.corners[2].y, upperRight.y, 1e-2);
+}
+
+TEST_F(RenderTest, SpritesSitOnTheirPivotAndFlipAboutIt) {
+  engine::Screen::SetSize(400, 200);
+  MakeMainCamera(1);  // 100 pixels per unit, world origin at (200, 100)
+  auto texture = engine::Texture::Create(4, 2);
+  auto sprite = std::make_shared<engine::Sprite>("Flag", texture, Vec2{100, 50}, Vec2{0, 0});
+  GameObject* object = GameObject::Create("Flag");
+  object->transform().SetPosition({0.5f, 0, 0});
+  object->transform().SetLocalScale({2, 2, 1});
+  auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+  renderer->SetSprite(sprite);
+
+  auto quads = FrameQuads();
+  ASSERT_EQ(quads.size(), 1u);
+  ExpectCorners(quads[0], {250, 100}, {450, 200});
+  EXPECT_EQ(quads[0].uv[0], Vec2(0, 1));
+  engine::Rect bounds = renderer->bounds();
+  EXPECT_NEAR(bounds.x, 0.5f, 1e-5);
+  EXPECT_NEAR(bounds.width, 2.0f, 1e-5);
+  EXPECT_NEAR(bounds.height, 1.0f, 1e-5);
+
+  // Flipped, the box mirrors about the pivot and the texture's left edge is on the right.
+  renderer->SetFlipX(true);
+  quads = FrameQuads();
+  ASSERT_EQ(quads.size(), 1u);
+  ExpectCorners(quads[0], {50, 100}, {250, 200});
+  EXPECT_EQ(quads[0].uv[0], Vec2(1, 1));
+  EXPECT_EQ(quads[0].uv[2], Vec2(0, 0));
+  EXPECT_NEAR(renderer->bounds().x, -1.5f, 1e-5);
+}
+
+TEST_F(RenderTest, ImagesFitTheirRectOrTheirSpriteAspect) {
+  engine::Screen::SetSize(400, 200);
+  Canvas* canvas = ui_test::MakeCanvas("Canvas");
+  auto sprite =
+      std::make_shared<engine::Sprite>("Wide", engine::Texture::Create(4, 2), Vec2{40, 20});
+  engine::Image* image = ui_test::MakeImage("Picture", &canvas->gameObject(), {0, 0}, {0, 0});
+  image->transform().SetSizeDelta({100, 100});
+  image->transform().SetAnchoredPosition({50, 50});
+  image->SetSprite(sprite);
+
+  auto quads = FrameQuads();
+  ASSERT_EQ(quads.size(), 1u);
+  ExpectCorners(quads[0], {0, 0}, {100, 100});
+  image->SetPreserveAspect(true);
+  quads = FrameQuads();
+  ExpectCorners(quads[0], {0, 25}, {100, 75});
+  image->SetNativeSize();
+  EXPECT_EQ(image->transform().sizeDelta(), Vec2(40, 20));
+  quads = FrameQuads();
+  ExpectCorners(quads[0], {30, 40}, {70, 60});
+
+  // A raw image shows the part of its texture its uv rect names.
+  auto* raw = ui_test::UiObject("Raw", &canvas->gameObject(), {0.5f, 0}, {1, 1})
+                  ->AddComponent<engine::RawImage>();
+  raw->SetTexture(engine::Texture::Create(8, 8));
+  raw->SetUvRect({0.5f, 0, 0.5f, 0.25f});
+  quads = FrameQuads();
+  ASSERT_EQ(quads.size(), 2u);
+  ExpectCorners(quads[1], {200, 0}, {400, 200});
+  EXPECT_EQ(quads[1].uv[0], Vec2(0.5f, 1));
+  EXPECT_EQ(quads[1].uv[2], Vec2(1, 0.75f));
 }
 
 TEST_F(RenderTest, SvgSpritesKeepTheirNaturalSizeAndAreShared) {
