@@ -42,15 +42,32 @@ bool HasFamily(FcPattern* match, std::string_view family) {
   return false;
 }
 
+// Our own fontconfig setup, freed at exit so that the leak checker sees no fontconfig caches.
+class DeviceFonts {
+ public:
+  static FcConfig* Config() {
+    static DeviceFonts fonts;
+    return fonts.config_;
+  }
+  ~DeviceFonts() {
+    if (config_) FcConfigDestroy(config_);
+  }
+
+ private:
+  DeviceFonts() : config_(FcInitLoadConfigAndFonts()) {}
+  FcConfig* config_;
+};
+
 std::optional<DeviceFontFile> MatchFamily(std::string_view family) {
-  if (family.empty() || !FcInit()) return std::nullopt;
+  FcConfig* config = DeviceFonts::Config();
+  if (family.empty() || !config) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
   std::string name(family);
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return std::nullopt;
   std::optional<DeviceFontFile> file;

@@ -48,10 +48,16 @@ struct LoadedImage {
   Vec2 size;
 };
 
+// SDL_image leaks a little on files it cannot parse; what does not even look like SVG never
+// reaches it.
 SDL_Surface* LoadSvgSurface(const std::vector<char>& bytes, int width, int height) {
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface =
-      width > 0 ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+  SDL_Surface* surface = nullptr;
+  if (!IMG_isSVG(source)) {
+    SDL_SetError("not SVG");
+  } else {
+    surface = width > 0 ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+  }
   SDL_RWclose(source);
   return surface;
 }

@@ -68,8 +68,8 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAndOverridesSwapClipsByName) {
   EXPECT_EQ(fired, 2);
 
   auto replacement = Slide("Replacement", 7, 7);
-  animator->SetController(std::make_shared<engine::AnimatorController>(controller->Overridden(
-      [&](const engine::ClipPtr& clip) -> engine::ClipPtr {
+  animator->SetController(std::make_shared<engine::AnimatorController>(
+      controller->Overridden([&](const engine::ClipPtr& clip) -> engine::ClipPtr {
         return clip->name() == "Animation1" ? replacement : clip;
       })));
   test.Step();

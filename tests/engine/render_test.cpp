@@ -132,7 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScalerCase{{1920, 1080}, 1.0f, 1600, 1200, 1.111111f, {1440, 1080}},
         // Half way in log space: the geometric mean of 0.8333 and 1.1111.
         ScalerCase{{1920, 1080}, 0.5f, 1600, 1200, 0.962250f, {1662.77f, 1247.08f}},
-        ScalerCase{{2732, 2048}, 1.0f, 1600, 900, 0.439453f, {3640.89f, 2048}}));
+        ScalerCase{{2732, 2048}, 1.0f, 1600, 900, 0.439453f, {3640.89f, 2048}}),
+    [](const ::testing::TestParamInfo<ScalerCase>& info) {
+      const ScalerCase& c = info.param;
+      return "Reference" + std::to_string(static_cast<int>(c.reference.x)) + "x" +
+             std::to_string(static_cast<int>(c.reference.y)) + "Match" +
+             std::to_string(static_cast<int>(c.match * 100)) + "At" + std::to_string(c.width) +
+             "x" + std::to_string(c.height);
+    });
 
 TEST_F(RenderTest, ChildRectsFollowAnchorsUnderAScaledCanvas) {
   engine::Screen::SetSize(1600, 900);

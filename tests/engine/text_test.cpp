@@ -199,6 +199,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRect) {
 }
 
 struct MarkupCase {
+  const char* name;
   const char* text;
   std::vector<std::string> spans;
 };
@@ -218,15 +219,18 @@ TEST_P(RichTextTest, SplitsKnownMarkupAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextTest,
-    ::testing::Values(MarkupCase{"plain", {"plain"}},
-                      MarkupCase{"a<size=30>b<size=10>c</size>d</size>e",
-                                 {"a", "b@30", "c@10", "d@30", "e"}},
-                      MarkupCase{"<color=#00ff00>go</color> on", {"go#255", " on"}},
-                      MarkupCase{"<color=#0080ff80>x</color>", {"x#128"}},
-                      MarkupCase{"<b>bold</b> </size>", {"<b>bold</b> </size>"}},
-                      MarkupCase{"<size=big>x</size>", {"<size=big>x</size>"}},
-                      MarkupCase{"<size=0>x", {"<size=0>x"}},
-                      MarkupCase{"1 < 2 > 0", {"1 < 2 > 0"}}));
+    ::testing::Values(
+        MarkupCase{"Plain", "plain", {"plain"}},
+        MarkupCase{"NestedSizes",
+                   "a<size=30>b<size=10>c</size>d</size>e",
+                   {"a", "b@30", "c@10", "d@30", "e"}},
+        MarkupCase{"Colour", "<color=#00ff00>go</color> on", {"go#255", " on"}},
+        MarkupCase{"ColourWithAlpha", "<color=#0080ff80>x</color>", {"x#128"}},
+        MarkupCase{"UnknownAndUnopenedTags", "<b>bold</b> </size>", {"<b>bold</b> </size>"}},
+        MarkupCase{"SizeThatIsNoNumber", "<size=big>x</size>", {"<size=big>x</size>"}},
+        MarkupCase{"ZeroSize", "<size=0>x", {"<size=0>x"}},
+        MarkupCase{"AnglesThatAreNoTags", "1 < 2 > 0", {"1 < 2 > 0"}}),
+    [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
 
 TEST(FontsTest, InstalledFamiliesMustMatchExactly) {
   testing_support::TestRuntime test;
@@ -256,17 +260,19 @@ TEST(FontsTest, ResourceFontsLoadByPathWithoutExtension) {
   testing_support::TestRuntime test;
   testing_support::TempFolder resources;
   std::filesystem::create_directories(resources.path() / "Fonts");
+  FcConfig* config = FcInitLoadConfigAndFonts();
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kTestFamily));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcChar8* file = nullptr;
   ASSERT_EQ(FcPatternGetString(match, FC_FILE, 0, &file), FcResultMatch);
   std::filesystem::copy_file(reinterpret_cast<const char*>(file),
                              resources.path() / "Fonts" / "Clock.ttf");
   FcPatternDestroy(match);
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   std::ofstream(resources.path() / "Fonts" / "Junk.ttf") << "not a font";
   engine::Resources::SetRoot(resources.path());
 
