@@ -17,6 +17,8 @@ namespace {
 struct FontStore {
   std::map<std::string, std::shared_ptr<Font>, std::less<>> loaded;
   std::shared_ptr<Font> defaultFont;
+  // Set once neither the game font nor the fallback could be had, so that is said only once.
+  bool defaultMissing = false;
 };
 
 FontStore& Store() {
@@ -131,13 +133,14 @@ std::shared_ptr<Font> Fonts::FirstInstalled(const std::vector<std::string>& name
 
 std::shared_ptr<Font> Fonts::Default() {
   FontStore& store = Store();
-  if (store.defaultFont) return store.defaultFont;
+  if (store.defaultFont || store.defaultMissing) return store.defaultFont;
   std::string error;
   store.defaultFont = Lookup(kDefaultFamily, &error);
   if (!store.defaultFont) {
     Log::Warning("Fonts: " + error + ", using \"" + kFallbackFamily + "\"");
     store.defaultFont = Get(kFallbackFamily);
   }
+  store.defaultMissing = !store.defaultFont;
   return store.defaultFont;
 }
 
