@@ -72,6 +72,11 @@ void HeadlessBackend::Present(const DrawList& list) {
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::filesystem::path& file) {
+  if (Screen::width() <= 0 || Screen::height() <= 0) {
+    Log::Error("Headless: no screenshot of an empty screen (" + std::to_string(Screen::width()) +
+               " x " + std::to_string(Screen::height()) + ")");
+    return false;
+  }
   DrawList list;
   FrameBuilder::Build(list);
   if (!Draw(list)) return false;
