@@ -257,6 +257,16 @@ TEST_F(RenderTest, ScreenshotShowsWorldUnderCanvasesInOrder) {
   SDL_FreeSurface(shot);
 }
 
+TEST_F(RenderTest, AScreenshotThatCannotBeWrittenFailsWithAnError) {
+  auto& backend = engine::HeadlessBackend::Install(test_.runtime(), {20, 10});
+  testing_support::LogCapture log;
+  EXPECT_FALSE(backend.SaveScreenshot(temp_.path() / "no such folder" / "shot.png"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "shot.png"));
+  engine::Screen::SetSize(0, 0);
+  EXPECT_FALSE(backend.SaveScreenshot(temp_.path() / "empty.png"));
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "empty.png"));
+}
+
 TEST_F(RenderTest, SpritesSortByLayerThenOrderThenDepth) {
   auto& backend = engine::HeadlessBackend::Install(test_.runtime(), {100, 100});
   MakeMainCamera(0.5f);
