@@ -41,17 +41,18 @@ void FinishGame(engine::Runtime& runtime) {
 
 int RunHeadless(const LaunchOptions& options) {
   // Headless time is virtual: every frame is exactly 1/60 s, whatever the machine does.
-  auto clock = std::make_shared<engine::ManualClock>(std::chrono::system_clock::now(),
-                                                     engine::SystemClock().LocalOffsetMinutes(
-                                                         std::chrono::system_clock::now()));
+  auto clock = std::make_shared<engine::ManualClock>(
+      std::chrono::system_clock::now(),
+      engine::SystemClock().LocalOffsetMinutes(std::chrono::system_clock::now()));
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.clock = clock;
   runtimeOptions.screenWidth = options.windowWidth;
   runtimeOptions.screenHeight = options.windowHeight;
   engine::Runtime runtime(runtimeOptions);
-  engine::HeadlessBackend& backend = engine::HeadlessBackend::Install(
-      runtime, {options.windowWidth, options.windowHeight, false});
-  runtime.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::VirtualAudioDriver>()));
+  engine::HeadlessBackend& backend =
+      engine::HeadlessBackend::Install(runtime, {options.windowWidth, options.windowHeight, false});
+  runtime.AddSystem(
+      std::make_unique<engine::AudioSystem>(std::make_unique<engine::VirtualAudioDriver>()));
   StartGame(runtime, options);
   for (int frame = 0; (options.frames == 0 || frame < options.frames) && !runtime.quitRequested();
        ++frame) {

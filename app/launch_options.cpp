@@ -17,7 +17,8 @@ int ParsePositive(const std::string& text, const std::string& flag) {
 }  // namespace
 
 std::string LaunchUsage() {
-  return "Usage: horlune [--data-dir DIR] [--window WxH] [--headless --frames N [--screenshot FILE.png]]\n"
+  return "Usage: horlune [--data-dir DIR] [--window WxH] [--headless --frames N [--screenshot "
+         "FILE.png]]\n"
          "  --data-dir DIR       keep the game's data in DIR (default $XDG_DATA_HOME/horlune)\n"
          "  --window WxH         window size in pixels (default 1600x900)\n"
          "  --headless           no window and no sound; fixed 60 Hz frames\n"
@@ -38,7 +39,8 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments) {
     } else if (flag == "--window") {
       const std::string& size = value();
       auto x = size.find('x');
-      if (x == std::string::npos) throw std::invalid_argument("--window needs WxH, such as 1600x900");
+      if (x == std::string::npos)
+        throw std::invalid_argument("--window needs WxH, such as 1600x900");
       options.windowWidth = ParsePositive(size.substr(0, x), "--window");
       options.windowHeight = ParsePositive(size.substr(x + 1), "--window");
     } else if (flag == "--headless") {

@@ -43,9 +43,13 @@ void MovementUtils::OnDrag(const engine::PointerEventData& eventData) {
   if (gameControl_ && gameControlOwner_) gameControl_->updateStayMove(world);
 }
 
-void MovementUtils::OnPointerUp(const engine::PointerEventData& eventData) { EndTouch(eventData); }
+void MovementUtils::OnPointerUp(const engine::PointerEventData& eventData) {
+  EndTouch(eventData);
+}
 
-void MovementUtils::OnEndDrag(const engine::PointerEventData& eventData) { EndTouch(eventData); }
+void MovementUtils::OnEndDrag(const engine::PointerEventData& eventData) {
+  EndTouch(eventData);
+}
 
 void MovementUtils::EndTouch(const engine::PointerEventData& eventData) {
   engine::Vec2 world = WorldPoint(eventData.position);

@@ -15,7 +15,9 @@ Placement At(float anchorX, float anchorY, engine::Vec2 position, engine::Vec2 s
   return {{anchorX, anchorY}, {anchorX, anchorY}, position, size, {0.5f, 0.5f}};
 }
 
-Placement Fill() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}; }
+Placement Fill() {
+  return {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}};
+}
 
 engine::Canvas* MakeCanvas(engine::GameObject* object, int sortingOrder) {
   object->transform().MakeRect();

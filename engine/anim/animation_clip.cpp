@@ -59,8 +59,9 @@ AnimationTrack AnimationClip::LocalY(std::string path, std::vector<AnimationTrac
 
 AnimationTrack AnimationClip::UniformScale(std::string path,
                                            std::vector<AnimationTrack::Key> keys) {
-  return Make(std::move(path), std::move(keys),
-              [](GameObject& o, float v) { o.transform().SetLocalScale({v, v, 1}); });
+  return Make(std::move(path), std::move(keys), [](GameObject& o, float v) {
+    o.transform().SetLocalScale({v, v, 1});
+  });
 }
 
 AnimationTrack AnimationClip::RotationZ(std::string path, std::vector<AnimationTrack::Key> keys) {

@@ -12,20 +12,26 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   if (controller_) Enter(controller_->defaultState);
 }
 
-void Animator::SetTrigger(std::string_view name) { triggers_.emplace(name); }
+void Animator::SetTrigger(std::string_view name) {
+  triggers_.emplace(name);
+}
 
 void Animator::ResetTrigger(std::string_view name) {
   if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
 }
 
-void Animator::SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+void Animator::SetBool(std::string_view name, bool value) {
+  bools_[std::string(name)] = value;
+}
 
 bool Animator::GetBool(std::string_view name) const {
   auto it = bools_.find(name);
   return it != bools_.end() && it->second;
 }
 
-void Animator::Play(std::string_view stateName) { Enter(std::string(stateName)); }
+void Animator::Play(std::string_view stateName) {
+  Enter(std::string(stateName));
+}
 
 float Animator::normalizedTime() const {
   const AnimatorState* state = controller_ ? controller_->FindState(state_) : nullptr;
@@ -81,7 +87,8 @@ void Animator::Update() {
 void Animator::Apply(const AnimationClip& clip, float previousTime) {
   float length = clip.length();
   float time = stateTime_;
-  if (length > 0.0f) time = clip.loop() ? std::fmod(stateTime_, length) : std::min(stateTime_, length);
+  if (length > 0.0f)
+    time = clip.loop() ? std::fmod(stateTime_, length) : std::min(stateTime_, length);
   for (const auto& track : clip.tracks()) {
     GameObject* target = track.path.empty() ? &gameObject() : gameObject().FindChild(track.path);
     if (target && track.apply) track.apply(*target, track.Sample(time));

@@ -6,7 +6,9 @@ namespace engine {
 
 SystemClock::SystemClock() : start_(std::chrono::steady_clock::now()) {}
 
-Clock::TimePoint SystemClock::UtcNow() const { return std::chrono::system_clock::now(); }
+Clock::TimePoint SystemClock::UtcNow() const {
+  return std::chrono::system_clock::now();
+}
 
 int SystemClock::LocalOffsetMinutes(TimePoint at) const {
   std::time_t seconds = std::chrono::system_clock::to_time_t(at);
@@ -37,7 +39,9 @@ std::shared_ptr<Clock>& Installed() {
 
 }  // namespace
 
-const Clock& Clocks::Current() { return *Installed(); }
+const Clock& Clocks::Current() {
+  return *Installed();
+}
 
 void Clocks::Install(std::shared_ptr<Clock> clock) {
   Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();

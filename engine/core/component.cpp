@@ -25,8 +25,8 @@ void Component::SetEnabled(bool enabled) {
 void Component::Schedule(InvokeKey key, float seconds, std::function<void()> call) {
   Runtime& runtime = Runtime::Current();
   double due = runtime.time_ + std::max(0.0f, seconds);
-  runtime.invocations_.push_back(
-      {Ref<Component>(this), key, due, runtime.nextSequence_++, runtime.frameCount_, std::move(call)});
+  runtime.invocations_.push_back({Ref<Component>(this), key, due, runtime.nextSequence_++,
+                                  runtime.frameCount_, std::move(call)});
 }
 
 void Component::CancelScheduled(const InvokeKey& key) {
@@ -72,6 +72,8 @@ void Component::StopCoroutine(RoutineHandle handle) {
   if (handle) Runtime::Current().StopRoutine(handle.id());
 }
 
-void Component::StopAllCoroutines() { Runtime::Current().DestroyRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+  Runtime::Current().DestroyRoutinesOf(this);
+}
 
 }  // namespace engine

@@ -162,8 +162,8 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [&](auto& c) { return c.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
   auto owned = std::move(*it);
   children_.erase(it);

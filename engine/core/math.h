@@ -25,7 +25,8 @@ struct Vec3 {
   float z = 0.0f;
 
   constexpr Vec3() = default;
-  constexpr Vec3(float xValue, float yValue, float zValue = 0.0f) : x(xValue), y(yValue), z(zValue) {}
+  constexpr Vec3(float xValue, float yValue, float zValue = 0.0f)
+      : x(xValue), y(yValue), z(zValue) {}
   constexpr Vec3(Vec2 v) : x(v.x), y(v.y) {}
 
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }

@@ -12,7 +12,9 @@ std::vector<std::function<void()>>& Hooks() {
 
 }  // namespace
 
-void ProcessState::AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+void ProcessState::AddResetHook(std::function<void()> hook) {
+  Hooks().push_back(std::move(hook));
+}
 
 void ProcessState::ResetAll() {
   for (auto& hook : Hooks()) hook();

@@ -12,7 +12,9 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -26,7 +28,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 float Random::value() {
   // Whole 24-bit steps so that both ends are reachable, as the engine's value is inclusive.
-  return static_cast<float>(std::uniform_int_distribution<std::uint32_t>(0, 1u << 24)(Generator())) /
+  return static_cast<float>(
+             std::uniform_int_distribution<std::uint32_t>(0, 1u << 24)(Generator())) /
          static_cast<float>(1u << 24);
 }
 

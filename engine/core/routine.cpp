@@ -19,6 +19,8 @@ WaitCondition WaitRealSeconds(float seconds) {
   return {[due] { return Time::realtimeSinceStartup() + 1e-6 >= due; }};
 }
 
-WaitCondition WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+WaitCondition WaitUntil(std::function<bool()> predicate) {
+  return {std::move(predicate)};
+}
 
 }  // namespace engine

@@ -80,9 +80,13 @@ Runtime& Runtime::Current() {
   return *current;
 }
 
-bool Runtime::Exists() { return current != nullptr; }
+bool Runtime::Exists() {
+  return current != nullptr;
+}
 
-Scene& Runtime::SceneForNewRoots() { return buildingScene_ ? *buildingScene_ : *activeScene_; }
+Scene& Runtime::SceneForNewRoots() {
+  return buildingScene_ ? *buildingScene_ : *activeScene_;
+}
 
 void Runtime::EndBatch() {
   if (--batchDepth_ > 0) return;
@@ -122,7 +126,8 @@ void Runtime::CallOnAll(void (Component::*callback)()) {
 void Runtime::RunInvocations() {
   std::vector<std::pair<double, std::uint64_t>> due;
   for (const auto& i : invocations_)
-    if (i.frameAdded < frameCount_ && i.due <= time_ + kDueEpsilon) due.push_back({i.due, i.sequence});
+    if (i.frameAdded < frameCount_ && i.due <= time_ + kDueEpsilon)
+      due.push_back({i.due, i.sequence});
   std::sort(due.begin(), due.end());
   for (const auto& [when, sequence] : due) {
     // A call earlier in this batch may have cancelled this one.
@@ -257,15 +262,18 @@ void Runtime::SendToAwake(const char* what, const std::function<void(Component&)
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-  SendToAwake("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); }, true);
+  SendToAwake(
+      "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); }, true);
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-  SendToAwake("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); }, true);
+  SendToAwake(
+      "OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); }, true);
 }
 
 void Runtime::SendApplicationQuit() {
-  SendToAwake("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); }, false);
+  SendToAwake(
+      "OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); }, false);
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ Signal<Scene&>& SceneLoadedSignal() {
   return signal;
 }
 
-const bool kResetRegistered = (ProcessState::AddResetHook([] { SceneLoadedSignal().Clear(); }), true);
+const bool kResetRegistered =
+    (ProcessState::AddResetHook([] { SceneLoadedSignal().Clear(); }), true);
 
 }  // namespace
 
@@ -45,9 +46,13 @@ bool SceneManager::LoadScene(std::string_view name) {
   return true;
 }
 
-Scene& SceneManager::GetActiveScene() { return *Runtime::Current().activeScene_; }
+Scene& SceneManager::GetActiveScene() {
+  return *Runtime::Current().activeScene_;
+}
 
-Signal<Scene&>& SceneManager::sceneLoaded() { return SceneLoadedSignal(); }
+Signal<Scene&>& SceneManager::sceneLoaded() {
+  return SceneLoadedSignal();
+}
 
 void Runtime::LoadSceneNow(const std::string& name) {
   auto builder = SceneBuilders().find(name);

@@ -22,9 +22,13 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return owner_.childCount(); }
+int Transform::childCount() const {
+  return owner_.childCount();
+}
 
-Transform* Transform::GetChild(int index) const { return &owner_.GetChild(index)->transform(); }
+Transform* Transform::GetChild(int index) const {
+  return &owner_.GetChild(index)->transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
   GameObject* found = owner_.FindChild(path);
@@ -37,9 +41,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) SetPosition(world);
 }
 
-int Transform::GetSiblingIndex() const { return owner_.GetSiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { owner_.SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { owner_.SetSiblingIndex(owner_.parent() ? owner_.parent()->childCount() - 1 : 0); }
+int Transform::GetSiblingIndex() const {
+  return owner_.GetSiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+  owner_.SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+  owner_.SetSiblingIndex(owner_.parent() ? owner_.parent()->childCount() - 1 : 0);
+}
 
 const Transform* Transform::RectParent() const {
   const Transform* p = parent();

@@ -80,10 +80,11 @@ TEST(CentralControlStartTest, InstallerDecidesTheMarketplace) {
     MarketplaceEnum expected;
     const char* logged;
   };
-  for (const Case& c : {Case{"com.android.vending", MarketplaceEnum::GOOGLE, nullptr},
-                        Case{"com.amazon.venezia", MarketplaceEnum::AMAZON, nullptr},
-                        Case{"", MarketplaceEnum::UNSUPPORTED, "No installer found.Ignoring..."},
-                        Case{"org.fdroid.fdroid", MarketplaceEnum::UNSUPPORTED, "Unsupported marketplace"}}) {
+  for (const Case& c :
+       {Case{"com.android.vending", MarketplaceEnum::GOOGLE, nullptr},
+        Case{"com.amazon.venezia", MarketplaceEnum::AMAZON, nullptr},
+        Case{"", MarketplaceEnum::UNSUPPORTED, "No installer found.Ignoring..."},
+        Case{"org.fdroid.fdroid", MarketplaceEnum::UNSUPPORTED, "Unsupported marketplace"}}) {
     testing_support::TestRuntime run;
     testing_support::LogCapture log;
     SceneManager::Register(kSplashSceneName, BuildSplashScene);

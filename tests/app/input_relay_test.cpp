@@ -59,7 +59,8 @@ class InputRelayTest : public ::testing::Test {
     controller = game->AddComponent<RecordingController>();
     GameObject* canvas = GameObject::Create("Canvas", game);
     ui::MakeCanvas(canvas, 0);
-    relay = ui::MakeImage("Touch", canvas, ui::Fill(), "")->gameObject().AddComponent<MovementUtils>();
+    relay =
+        ui::MakeImage("Touch", canvas, ui::Fill(), "")->gameObject().AddComponent<MovementUtils>();
     finger = GameObject::Create("Finger", game);
     fingerCollider = finger->AddComponent<engine::CircleCollider2D>();
     fingerCollider->radius = 0.1f;
@@ -121,7 +122,8 @@ TEST_F(InputRelayTest, WithoutAControllerTheRelayStillMovesItsCollider) {
   GameObject* lone = GameObject::Create("Lone");
   GameObject* canvas = GameObject::Create("Canvas", lone);
   ui::MakeCanvas(canvas, 5);
-  auto* loneRelay = ui::MakeImage("Touch", canvas, ui::Fill(), "")->gameObject().AddComponent<MovementUtils>();
+  auto* loneRelay =
+      ui::MakeImage("Touch", canvas, ui::Fill(), "")->gameObject().AddComponent<MovementUtils>();
   GameObject* dot = GameObject::Create("Dot", lone);
   auto* dotCollider = dot->AddComponent<engine::CircleCollider2D>();
   loneRelay->playerCollid = dotCollider;

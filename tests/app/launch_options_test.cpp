@@ -7,9 +7,9 @@
 namespace {
 
 TEST(LaunchOptionsTest, ReadsEveryFlag) {
-  LaunchOptions options = ParseLaunchOptions({"--data-dir", "/tmp/d", "--window", "800x600",
-                                              "--headless", "--frames", "120", "--screenshot",
-                                              "shot.png"});
+  LaunchOptions options =
+      ParseLaunchOptions({"--data-dir", "/tmp/d", "--window", "800x600", "--headless", "--frames",
+                          "120", "--screenshot", "shot.png"});
   EXPECT_EQ(options.dataDir->string(), "/tmp/d");
   EXPECT_EQ(options.windowWidth, 800);
   EXPECT_EQ(options.windowHeight, 600);

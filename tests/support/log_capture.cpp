@@ -5,11 +5,14 @@
 namespace testing_support {
 
 LogCapture::LogCapture() {
-  previous_ = engine::Log::SetSink(
-      [this](engine::LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+  previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  });
 }
 
-LogCapture::~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  engine::Log::SetSink(std::move(previous_));
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
   return std::any_of(lines_.begin(), lines_.end(),

@@ -15,7 +15,9 @@ TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::M
   engine::DataFolder::Set(data_.path());
 }
 
-TestRuntime::~TestRuntime() { runtime_.reset(); }
+TestRuntime::~TestRuntime() {
+  runtime_.reset();
+}
 
 void TestRuntime::Step(int frames, float frameSeconds) {
   for (int i = 0; i < frames; ++i) {
