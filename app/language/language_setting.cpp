@@ -11,6 +11,7 @@
 #include "engine/core/process_state.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/resources.h"
+#include "games/spoken_time/common_used.h"
 #include "membership/accounts/membership_text.h"
 
 namespace {
@@ -89,6 +90,8 @@ void LanguageSetting::initJsonTranslationFile() {
     Stored() = std::make_shared<const Table>(ParseTable(*text));
     RetranslateKept("GameManager");
     RetranslateKept("CentralControl");
+    CommonUsed::loadAudioSettingJson();
+    CommonUsed::getFeedbackLength();
   } catch (const std::exception& failure) {
     engine::Log::Info(std::string(failure.what()) + ": File not found");
   }

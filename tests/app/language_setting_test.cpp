@@ -104,6 +104,15 @@ TEST_F(LanguageSettingTest, AFailingMembershipTextIsLoggedAndTheLoadGoesOn) {
   EXPECT_EQ(LanguageSetting::getTranslate("a"), "loaded");
 }
 
+TEST_F(LanguageSettingTest, MissingSpokenTimeRulesLeaveTheNewTableInPlace) {
+  WriteTable("en", R"({"a":"loaded"})");
+  testing_support::LogCapture log;
+  LoadLanguage(0);
+  EXPECT_EQ(LanguageSetting::getTranslate("a"), "loaded");
+  ASSERT_EQ(log.Count(LogLevel::Info), 1);
+  EXPECT_TRUE(log.lines().back().text.ends_with(": File not found"));
+}
+
 TEST_F(LanguageSettingTest, LevelLabelPrefersTheNumberedCaption) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"common_gamelevel_n":"Level {0}","common_gamelevel":"Stage"})", "Level 3"},

@@ -9,6 +9,8 @@
 #include "engine/json/strict_reader.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
+#include "games/spoken_time/common_used.h"
+#include "support/log_capture.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -83,6 +85,18 @@ TEST_F(TranslationTablesTest, AllLanguagesHoldTheSameKeys) {
     }
     if (row.Index == 0) english = keys;
     EXPECT_EQ(keys, english);
+  }
+}
+
+TEST_F(TranslationTablesTest, EveryLoadBringsTheLanguagesSpokenTimeRules) {
+  const float quarterPastThree[] = {90.0f, 90.0f, 7.5f, 0.0f};
+  for (const LanguageOption& row : LanguageCatalog::All()) {
+    SCOPED_TRACE(row.Code);
+    engine::Prefs::SetInt("Language", row.Index);
+    testing_support::LogCapture log;
+    LanguageSetting::initJsonTranslationFile();
+    EXPECT_FALSE(log.Contains("File not found"));
+    EXPECT_FALSE(CommonUsed::getAudioList(quarterPastThree, false, "_24Hour").caption.empty());
   }
 }
 
