@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/language/language_fonts.h"
 #include "app/scene_registry.h"
 #include "app/splash/splash_scene.h"
 #include "engine/audio/audio_system.h"
@@ -28,6 +29,9 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   RegisterGameScenes();
   runtime.LoadSceneNow(kSplashSceneName);
+  // Once the first scene exists and before its first frame: from here on every scene gets the
+  // fonts of wide scripts as it loads.
+  LanguageFonts::Install();
 }
 
 void FinishGame(engine::Runtime& runtime) {
