@@ -171,6 +171,10 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
   return owned;
 }
 
+void GameObject::RemoveComponent(Component* component) {
+  std::erase_if(components_, [&](auto& owned) { return owned.get() == component; });
+}
+
 void GameObject::SetParent(GameObject* newParent) {
   if (newParent == parent_) return;
   for (GameObject* p = newParent; p; p = p->parent_)

@@ -103,6 +103,7 @@ class GameObject final : public Object {
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
   std::unique_ptr<GameObject> DetachChild(GameObject* child);
+  void RemoveComponent(Component* component);
   void SetSceneRecursive(Scene* scene);
 
   std::string name_;

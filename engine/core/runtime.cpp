@@ -221,8 +221,7 @@ void Runtime::EndOfFrame() {
     Component* c = ref.get();
     if (!c) continue;
     Lifecycle::DestroyNow(*c);
-    auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(c->gameObject().components());
-    std::erase_if(list, [&](auto& owned) { return owned.get() == c; });
+    c->gameObject().RemoveComponent(c);
   }
   auto objects = std::move(pendingDestroyObjects_);
   pendingDestroyObjects_.clear();
