@@ -1,0 +1,15 @@
+#include "app/lobby/lobby_buttons.h"
+
+#include "app/sound/click_sound.h"
+#include "app/sound/sound_clips.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/core/game_object.h"
+#include "engine/render/button.h"
+
+engine::Button* MakeLobbyButton(std::string name, engine::GameObject* parent,
+                                const ui::Placement& at, std::string_view picture) {
+  engine::Button* button = ui::MakeButton(std::move(name), parent, at, picture);
+  button->gameObject().AddComponent<ClickSound>()->sound =
+      engine::AudioClips::Load(SoundClips::kClick);
+  return button;
+}
