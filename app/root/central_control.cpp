@@ -9,6 +9,7 @@
 #include "app/player/game_user_manager.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/core/scene.h"
@@ -94,7 +95,10 @@ void CentralControl::FindOverlays() {
   if (auto* o = child("RewardControl")) reward_ = o->GetComponent<RewardControl>();
   if (auto* o = child("CentralBGM")) centralBGM_ = o->GetComponent<CentralBGMControl>();
   if (auto* o = child("Player")) playerProfile = o;
-  if (auto* o = child("TimeRewardCongratsUI")) timerCongratsUI = o;
+  if (auto* o = child("TimeRewardCongratsUI")) {
+    timerCongratsUI = o;
+    congratSceneanimator = o->GetComponent<engine::Animator>();
+  }
   if (auto* o = child("AuthParent")) parentAuth_ = o->GetComponent<ParentAuth>();
   if (auto* o = child("MobileNotification")) mobileNotif_ = o->GetComponent<MobileNotifs>();
 }
@@ -195,8 +199,6 @@ void CentralControl::updateActionParent() {
 }
 
 void CentralControl::InitLoading(bool /*start*/) {}
-
-void CentralControl::TimerConfig() {}
 
 void CentralControl::DebugText(const std::string& debugTxt) {
   if (debugText) debugText->SetText(debugTxt);

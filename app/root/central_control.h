@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Animator;
 class Text;
 class Image;
 class Button;
@@ -43,6 +44,7 @@ class CentralControl : public engine::Component, public IControlParent {
   int currentState = 0;
   engine::Ref<engine::GameObject> loadingScene;
   MarketplaceEnum marketplaceInfo = MarketplaceEnum::UNSUPPORTED;
+  engine::Ref<engine::Animator> congratSceneanimator;
 
   // Process-wide values; a new runtime resets them.
   static CentralControl* Instance();
@@ -59,6 +61,9 @@ class CentralControl : public engine::Component, public IControlParent {
   MobileNotifs* MobileNotif() const { return mobileNotif_.get(); }
 
   void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   void UpdatePlayerProfile();
   void SetActivePlayer(bool isTrue);
@@ -70,8 +75,14 @@ class CentralControl : public engine::Component, public IControlParent {
   void updateActionParent() override;
   // The loading overlay between scenes; it arrives with the splash and loading screens.
   void InitLoading(bool start);
-  // Restores the reward countdown; it arrives with the timed coin reward.
+  // Cancels the reminders and restores the reward countdown from when the app was last left.
   void TimerConfig();
+  // Opens the coin panel with the gift meter's coins while it holds the screen, else the timer's.
+  void CollectCoins();
+  // The coin panel's confirm: pays, once per opening.
+  void CollectCoinsContinue();
+  // Starts counting the payment up on the badge.
+  void CoinIncrement();
   bool IsDevMode() const { return isDevMode; }
   void DebugText(const std::string& debugTxt);
 
@@ -81,6 +92,12 @@ class CentralControl : public engine::Component, public IControlParent {
   void FindOverlays();
   void DetectInstaller();
   void StartAnalytics();
+  void ShowCountdown();
+  void ShowRewardDue();
+  void BindCanvasToMainCamera();
+  void LeaveWithCountdownRunning();
+  void CoinIncrementAnimation();
+  void UpdatePlayerTotalCoin();
 
   engine::Ref<RewardControl> reward_;
   engine::Ref<CentralBGMControl> centralBGM_;

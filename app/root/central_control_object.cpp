@@ -2,9 +2,10 @@
 
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth.h"
+#include "app/language/language_translation.h"
 #include "app/music/central_bgm_control.h"
 #include "app/reward/mobile_notifs.h"
-#include "app/reward/reward_control.h"
+#include "app/reward/reward_objects.h"
 #include "app/root/central_control.h"
 #include "app/ui/ui_builder.h"
 #include "engine/audio/audio_source.h"
@@ -15,22 +16,6 @@
 namespace {
 
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
-
-// The reward timer: a button whose first child is the countdown (its second child holds the
-// text) and whose second child is the claim sign.
-void BuildTimer(engine::GameObject* root) {
-  engine::GameObject* holder =
-      ui::MakeRect("TimerHolder", root, ui::At(0, 1, {760, -92}, {300, 110}));
-  engine::Button* timer = ui::MakeButton("Timer", holder, ui::Fill(), "UI/panel");
-  timer->gameObject().AddComponent<GeneralAnimationScripts>();
-  engine::GameObject* countdown = ui::MakeRect("Countdown", &timer->gameObject(), ui::Fill());
-  ui::MakeImage("ClockIcon", countdown, ui::At(0, 0.5f, {56, 0}, {76, 76}), "Splash/splash_clock");
-  ui::MakeText("CountdownText", countdown, ui::At(0.5f, 0.5f, {40, 0}, {190, 90}), "2:00:00", 44,
-               kInk);
-  engine::GameObject* claim = ui::MakeRect("ClaimSign", &timer->gameObject(), ui::Fill());
-  ui::MakeImage("Coin", claim, ui::At(0.5f, 0.5f, {0, 0}, {90, 90}), "UI/coin");
-  claim->SetActive(false);
-}
 
 void BuildBadge(engine::GameObject* root, CentralControl& control) {
   engine::GameObject* badge = ui::MakeRect("Player", root, ui::At(0, 1, {310, -112}, {560, 180}));
@@ -56,26 +41,23 @@ void BuildBadge(engine::GameObject* root, CentralControl& control) {
   });
 }
 
-void BuildCoinPanel(engine::GameObject* root) {
-  engine::GameObject* panel = ui::MakeRect("TimeRewardCongratsUI", root, ui::Fill());
-  ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0, 0, 0, 0.45f});
-  ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, {720, 520}), "UI/panel");
-}
-
 }  // namespace
 
 engine::GameObject* BuildCentralControl() {
   engine::GameObject* root = engine::GameObject::Create("CentralControl");
   ui::MakeCanvas(root, 50);
   auto* control = root->AddComponent<CentralControl>();
-  BuildTimer(root);
-  engine::GameObject::Create("RewardControl", root)->AddComponent<RewardControl>();
+  reward_objects::BuildTimer(root, *control);
+  reward_objects::BuildGiftMeter(root);
   engine::GameObject* music = engine::GameObject::Create("CentralBGM", root);
   music->AddComponent<CentralBGMControl>();
   music->AddComponent<engine::AudioSource>();
   engine::GameObject::Create("CrossSceneAudio", music)->AddComponent<engine::AudioSource>();
   BuildBadge(root, *control);
-  BuildCoinPanel(root);
+  // The root's own texts come again from each language table that loads.
+  auto* translation = root->AddComponent<LanguageTranslation>();
+  translation->dontDestroy = true;
+  translation->textTranslations = reward_objects::BuildCoinPanel(root, *control);
   engine::GameObject::Create("AuthParent", root)->AddComponent<ParentAuth>();
   engine::GameObject::Create("MobileNotification", root)->AddComponent<MobileNotifs>();
   return root;
