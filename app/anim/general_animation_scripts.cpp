@@ -1,6 +1,7 @@
 #include "app/anim/general_animation_scripts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/render/image.h"
@@ -9,7 +10,14 @@ namespace {
 
 constexpr float kRotationStep = 1.0f / 60.0f;
 
-float Smoothstep(float c) { return c * c * (3.0f - 2.0f * c); }
+float Smoothstep(float c) {
+  return c * c * (3.0f - 2.0f * c);
+}
+
+// The count at which the smoothstep has covered the share `s` of the way.
+float InverseSmoothstep(float s) {
+  return 0.5f - std::sin(std::asin(1.0f - 2.0f * std::clamp(s, 0.0f, 1.0f)) / 3.0f);
+}
 
 }  // namespace
 
@@ -66,9 +74,13 @@ void GeneralAnimationScripts::MoveUpAnimation() {
   MoveUp();
 }
 
-void GeneralAnimationScripts::MoveDown() { SlideStep(&GeneralAnimationScripts::MoveDown); }
+void GeneralAnimationScripts::MoveDown() {
+  SlideStep(&GeneralAnimationScripts::MoveDown);
+}
 
-void GeneralAnimationScripts::MoveUp() { SlideStep(&GeneralAnimationScripts::MoveUp); }
+void GeneralAnimationScripts::MoveUp() {
+  SlideStep(&GeneralAnimationScripts::MoveUp);
+}
 
 void GeneralAnimationScripts::PrepareSlide(float offset,
                                            void (GeneralAnimationScripts::*opposite)()) {
@@ -76,11 +88,14 @@ void GeneralAnimationScripts::PrepareSlide(float offset,
   if (!part) return;
   speed = kSlideSpeed;
   if (IsInvoking(opposite)) {
-    // Going back the way the other slide came, from the point it reached: the smoothstep is
-    // symmetric, so the reversed count picks up exactly where the part stands.
+    // Going back the way the other slide came, from the point the part has reached, so it neither
+    // jumps nor ends up shifted.
     CancelInvoke(opposite);
     std::swap(initPosition.front(), nextPosition.front());
-    animationCount = 1.0f - std::clamp(animationCount, 0.0f, 1.0f);
+    const float from = initPosition.front().y;
+    const float span = nextPosition.front().y - from;
+    const float reached = part->transform().localPosition().y;
+    animationCount = InverseSmoothstep(span != 0.0f ? (reached - from) / span : 1.0f);
     return;
   }
   const engine::Vec3 start = part->transform().localPosition();
