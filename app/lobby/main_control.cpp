@@ -10,6 +10,7 @@
 #include "app/gate/parent_auth.h"
 #include "app/language/language_translation.h"
 #include "app/player/game_user_manager.h"
+#include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -89,6 +90,7 @@ void MainControl::StartSteps() {
   CentralControl& root = RequireRoot();
   root.SceneLabel = SceneLabelEnum::MAIN_LOBBY;
   root.UpdatePlayerProfile();
+  if (RewardControl* giftMeter = root.Reward()) giftMeter->Init();
   root.SetActivePlayer(true);
   const std::int32_t clockFace = GameUserManager::Player().clockUI;
   if (!ClockFaceImage()) throw std::logic_error("the clock-face button has no image at child 0");

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/lobby/main_control.h"
+#include "app/player/game_user_manager.h"
+#include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "engine/core/game_object.h"
 #include "engine/render/text.h"
@@ -27,6 +29,26 @@ TEST(LobbyStartTest, TheLobbyTakesTheScreenTheBadgeAndItsTexts) {
                 ->text(),
             "Set the Time");
   EXPECT_EQ(run.control().gameSelectionScroll.get(), &run.gameList());
+}
+
+TEST(LobbyStartTest, AnUncollectedGiftIsReplayedWhenTheLobbyStarts) {
+  LobbyRun run;
+  run.MakeRoot();
+  GameUserManager::Player().giftProgress = RewardControl::kSteps;
+  run.OpenLobby();
+  EXPECT_TRUE(run.root().Reward()->gameObject().activeSelf());
+  EXPECT_TRUE(RewardControl::SceneLock());
+}
+
+TEST(LobbyStartTest, APressedButtonPulses) {
+  LobbyRun run;
+  run.Boot();
+  engine::GameObject& button = run.Find("Canvas/UI/ChangeClockButton");
+  run.Tap(button);
+  run.test.Step();
+  EXPECT_LT(button.transform().localScale().x, 1.0f);
+  run.test.StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(button.transform().localScale().x, 1.0f);
 }
 
 // A broken lobby start is reported in full and still closes the loading overlay.
