@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/image.h"
@@ -21,6 +22,7 @@ void GiftBurst::Play() {
   for (const auto& piece : pieces)
     if (piece) piece->gameObject().SetActive(true);
   Place(0.0f);
+  if (sound) sound->Play();
 }
 
 void GiftBurst::Update() {
@@ -35,8 +37,9 @@ void GiftBurst::Update() {
 }
 
 void GiftBurst::Place(float t) {
-  // Fast out, slowing down, then a little drop as the pieces fade.
-  float out = 1.0f - (1.0f - t) * (1.0f - t);
+  // Fast out, so the pieces clear the coin panel as it opens, then a little drop as they fade.
+  float rest = 1.0f - t;
+  float out = 1.0f - rest * rest * rest;
   for (size_t i = 0; i < pieces.size(); ++i) {
     engine::Image* piece = pieces[i].get();
     if (!piece) continue;

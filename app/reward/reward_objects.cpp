@@ -11,6 +11,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
@@ -25,6 +26,21 @@ constexpr engine::Color kStepVeil{0, 0, 0, 0.45f};
 constexpr int kAudioSources = 4;
 constexpr int kBurstPieces = 18;
 constexpr const char* kOpenState = "Open";
+// Where the panel's parts sit around its middle; the pop scales these places with the parts, so
+// the card keeps its composition while it grows and shrinks.
+struct PanelPart {
+  const char* name;
+  engine::Vec2 position;
+};
+constexpr PanelPart kPanelParts[] = {
+    {"Shine", {0, 40}},       {"Card", {0, -10}},    {"reward_congrats_title", {0, 210}},
+    {"CoinPile", {-120, 30}}, {"Amount", {130, 30}}, {"ConfirmButton", {0, -200}}};
+
+engine::Vec2 PlaceOf(std::string_view name) {
+  for (const PanelPart& part : kPanelParts)
+    if (name == part.name) return part.position;
+  return {};
+}
 constexpr const char* kClaimState = "Claim";
 
 // The bar runs from y = 60 to y = 700 inside the 200 x 760 meter; bulb n marks the top of step n.
@@ -33,6 +49,13 @@ constexpr float kBarLength = 640.0f;
 
 ui::Placement BottomCentre(engine::Vec2 position, engine::Vec2 size) {
   return {{0.5f, 0}, {0.5f, 0}, position, size, {0.5f, 0.5f}};
+}
+
+engine::AudioSource* QuietSource(engine::GameObject* object, std::string_view clip) {
+  auto* source = object->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  if (!clip.empty()) source->clip = engine::AudioClips::Load(clip);
+  return source;
 }
 
 void BuildBulbs(engine::GameObject* meter, RewardControl& reward) {
@@ -51,8 +74,9 @@ void BuildBulbs(engine::GameObject* meter, RewardControl& reward) {
 void BuildBurst(engine::GameObject* gift) {
   engine::GameObject* burstObject = ui::MakeRect("Burst", gift, ui::At(0.5f, 0.5f, {0, 0}, {0, 0}));
   auto* burst = burstObject->AddComponent<GiftBurst>();
+  burst->sound = QuietSource(burstObject, "Sounds/GiftOpen");
   const char* shapes[] = {"Reward/confetti_star", "Reward/confetti_dot", "Reward/confetti_strip"};
-  const engine::Vec2 sizes[] = {{110, 110}, {70, 70}, {40, 96}};
+  const engine::Vec2 sizes[] = {{170, 170}, {110, 110}, {64, 150}};
   const engine::Color colours[] = {engine::Color::Hex(0xffd23c), engine::Color::Hex(0xff4f7b),
                                    engine::Color::Hex(0x4fc3f7), engine::Color::Hex(0x7fe05a),
                                    engine::Color::Hex(0xb388ff), engine::Color::Hex(0xff9d1a)};
@@ -66,13 +90,20 @@ void BuildBurst(engine::GameObject* gift) {
   }
 }
 
-std::shared_ptr<const engine::AnimationClip> PanelClip(
-    const char* name, std::vector<engine::AnimationTrack::Key> grow,
-    std::vector<engine::AnimationTrack::Key> veil, float length) {
+std::shared_ptr<engine::AnimationClip> PanelClip(const char* name,
+                                                 std::vector<engine::AnimationTrack::Key> grow,
+                                                 std::vector<engine::AnimationTrack::Key> veil,
+                                                 float length) {
   auto clip = std::make_shared<engine::AnimationClip>(name, length, false);
-  for (const char* part :
-       {"Shine", "Card", "reward_congrats_title", "CoinPile", "Amount", "ConfirmButton"}) {
-    clip->AddTrack(engine::AnimationClip::UniformScale(part, grow));
+  for (const PanelPart& part : kPanelParts) {
+    engine::AnimationTrack pop;
+    pop.path = part.name;
+    pop.keys = grow;
+    pop.apply = [place = part.position](engine::GameObject& target, float size) {
+      target.transform().SetLocalScale({size, size, 1});
+      target.transform().SetAnchoredPosition(place * size);
+    };
+    clip->AddTrack(std::move(pop));
   }
   engine::AnimationTrack dim;
   dim.path = "Dim";
@@ -89,15 +120,18 @@ std::shared_ptr<const engine::AnimationClip> PanelClip(
 }
 
 // The panel pops open; on "ClaimReward" it shrinks away and lets the badge show the count-up.
-std::shared_ptr<const engine::AnimatorController> PanelController() {
+std::shared_ptr<const engine::AnimatorController> PanelController(engine::AudioSource* coinSound) {
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->defaultState = kOpenState;
   controller->states.push_back(
       {kOpenState, PanelClip(kOpenState, {{0, 0.6f}, {0.22f, 1.08f}, {0.35f, 1.0f}},
-                             {{0, 0}, {0.2f, 0.6f}}, 0.35f)});
-  controller->states.push_back(
-      {kClaimState, PanelClip(kClaimState, {{0, 1.0f}, {0.12f, 1.08f}, {0.4f, 0.0f}},
-                              {{0, 0.6f}, {0.4f, 0.15f}}, 0.4f)});
+                             {{0, 0}, {0.45f, 0.6f}}, 0.45f)});
+  auto claim = PanelClip(kClaimState, {{0, 1.0f}, {0.12f, 1.08f}, {0.4f, 0.0f}},
+                         {{0, 0.6f}, {0.4f, 0.15f}}, 0.4f);
+  claim->AddEvent(0.0f, [sound = engine::Ref<engine::AudioSource>(coinSound)] {
+    if (sound) sound->Play();
+  });
+  controller->states.push_back({kClaimState, claim});
   controller->transitions.push_back(
       {kOpenState, kClaimState, {{engine::AnimatorCondition::Kind::BoolTrue, "ClaimReward"}}});
   return controller;
@@ -156,12 +190,10 @@ void BuildGiftMeter(engine::GameObject* root) {
   BuildBurst(&gift->gameObject());
   reward->gift = &gift->gameObject();
 
-  for (int i = 0; i < kAudioSources; ++i) {
-    auto* source = overlay->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    reward->audioSources.push_back(source);
+  for (int i = 0; i < kAudioSources; ++i) reward->audioSources.push_back(QuietSource(overlay, ""));
+  for (int n = 1; n <= RewardControl::kSteps; ++n) {
+    reward->audioClips.push_back(engine::AudioClips::Load("Sounds/BulbLight" + std::to_string(n)));
   }
-  reward->audioClips.resize(RewardControl::kSteps);
   overlay->SetActive(false);
 }
 
@@ -169,24 +201,28 @@ std::vector<engine::Ref<engine::Text>> BuildCoinPanel(engine::GameObject* root,
                                                       CentralControl& control) {
   engine::GameObject* panel = ui::MakeRect("TimeRewardCongratsUI", root, ui::Fill());
   ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0, 0, 0, 0.6f});
-  engine::Image* shine =
-      ui::MakeImage("Shine", panel, ui::At(0.5f, 0.5f, {0, 40}, {1000, 1000}), "Reward/rays");
+  engine::Image* shine = ui::MakeImage(
+      "Shine", panel, ui::At(0.5f, 0.5f, PlaceOf("Shine"), {1000, 1000}), "Reward/rays");
   shine->SetRaycastTarget(false);
-  ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, -10}, {760, 600}), "Reward/panel_card");
+  ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, PlaceOf("Card"), {760, 600}),
+                "Reward/panel_card");
   engine::Text* title =
-      ui::MakeText("reward_congrats_title", panel, ui::At(0.5f, 0.5f, {0, 210}, {560, 90}), "", 56,
+      ui::MakeText("reward_congrats_title", panel,
+                   ui::At(0.5f, 0.5f, PlaceOf("reward_congrats_title"), {560, 90}), "", 56,
                    engine::Color::White());
   title->SetShadow(engine::TextShadow{{0.55f, 0.08f, 0.2f, 0.8f}, {2, -3}});
   title->SetResizeTextForBestFit(true);
   title->SetResizeTextMinSize(28);
   title->SetResizeTextMaxSize(56);
-  ui::MakeImage("CoinPile", panel, ui::At(0.5f, 0.5f, {-120, 30}, {240, 200}), "Reward/coin_pile")
+  ui::MakeImage("CoinPile", panel, ui::At(0.5f, 0.5f, PlaceOf("CoinPile"), {240, 200}),
+                "Reward/coin_pile")
       ->SetRaycastTarget(false);
-  engine::Text* amount =
-      ui::MakeText("Amount", panel, ui::At(0.5f, 0.5f, {130, 30}, {280, 160}), "", 120, kGold);
+  engine::Text* amount = ui::MakeText(
+      "Amount", panel, ui::At(0.5f, 0.5f, PlaceOf("Amount"), {280, 160}), "", 120, kGold);
   amount->SetShadow(engine::TextShadow{{0.48f, 0.23f, 0, 0.9f}, {3, -4}});
-  engine::Button* confirm = ui::MakeButton(
-      "ConfirmButton", panel, ui::At(0.5f, 0.5f, {0, -200}, {340, 130}), "Reward/button_green");
+  engine::Button* confirm = ui::MakeButton("ConfirmButton", panel,
+                                           ui::At(0.5f, 0.5f, PlaceOf("ConfirmButton"), {340, 130}),
+                                           "Reward/button_green");
   confirm->onClick().Connect([ref = engine::Ref<CentralControl>(&control)] {
     if (ref) ref->CollectCoinsContinue();
   });
@@ -198,7 +234,8 @@ std::vector<engine::Ref<engine::Text>> BuildCoinPanel(engine::GameObject* root,
   collect->SetResizeTextMinSize(24);
   collect->SetResizeTextMaxSize(48);
 
-  panel->AddComponent<engine::Animator>()->SetController(PanelController());
+  panel->AddComponent<engine::Animator>()->SetController(
+      PanelController(QuietSource(panel, "Sounds/Coin")));
   auto* shineTurn = panel->AddComponent<GeneralAnimationScripts>();
   shineTurn->currentAnim = GeneralAnimationScripts::kRotation;
   shineTurn->speed = 2.0f;

@@ -6,6 +6,7 @@
 #include "app/reward/gift_burst.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
@@ -115,6 +116,9 @@ TEST_F(RewardControlTest, AFillRunsFromTheChildsStepsToTheNext) {
   EXPECT_FALSE(run.meter().gameObject().activeSelf());
 
   run.meter().getReward();
+  ASSERT_NE(run.meter().audioClips[3], nullptr);
+  EXPECT_EQ(run.meter().audioSources[0]->clip, run.meter().audioClips[3]) << "step 4's own clip";
+  EXPECT_TRUE(run.meter().audioSources[0]->isPlaying());
   engine::Transform& bar = run.meter().currentProgress->transform();
   EXPECT_FLOAT_EQ(bar.localScale().y, 0.6f);
   run.test.StepSeconds(0.5f);
@@ -187,6 +191,7 @@ TEST_F(RewardControlTest, FiveStepsBringTheGiftAndTenCoinsThatCountUpOnTheBadge)
   EXPECT_TRUE(Gift().GetComponent<engine::Image>()->enabled());
   EXPECT_EQ(Gift().transform().localPosition(), meter.initPos);
   EXPECT_EQ(Gift().transform().localScale(), meter.initScale);
+  EXPECT_EQ(meter.audioSources[0]->clip, nullptr);
   EXPECT_GT(CentralControl::timeRemaining, 7100.0f) << "the timed reward is untouched";
 }
 
