@@ -3,12 +3,11 @@
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth.h"
 #include "app/language/language_translation.h"
-#include "app/music/central_bgm_control.h"
+#include "app/music/central_bgm_object.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_objects.h"
 #include "app/root/central_control.h"
 #include "app/ui/ui_builder.h"
-#include "engine/audio/audio_source.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
@@ -32,7 +31,7 @@ void BuildBadge(engine::GameObject* root, CentralControl& control) {
                    engine::Color::Hex(0x3d6fb6), engine::TextAnchor::MiddleLeft);
   ui::MakeImage("CoinIcon", display, ui::At(0, 0.5f, {186, -46}, {44, 44}), "UI/coin");
   control.playerCoinsEarned =
-      ui::MakeText("Coins", display, ui::At(0, 0.5f, {350, -46}, {300, 44}), "0", 32,
+      ui::MakeText("Coins", display, ui::At(0, 0.5f, {380, -46}, {300, 44}), "0", 32,
                    engine::Color::Hex(0xb87600), engine::TextAnchor::MiddleLeft);
   engine::Button* profile = ui::MakeButton("ProfileButton", display, ui::Fill(), "");
   profile->GetComponent<engine::Image>()->SetColor(engine::Color::Clear());
@@ -49,10 +48,7 @@ engine::GameObject* BuildCentralControl() {
   auto* control = root->AddComponent<CentralControl>();
   reward_objects::BuildTimer(root, *control);
   reward_objects::BuildGiftMeter(root);
-  engine::GameObject* music = engine::GameObject::Create("CentralBGM", root);
-  music->AddComponent<CentralBGMControl>();
-  music->AddComponent<engine::AudioSource>();
-  engine::GameObject::Create("CrossSceneAudio", music)->AddComponent<engine::AudioSource>();
+  BuildCentralBGM(root);
   BuildBadge(root, *control);
   // The root's own texts come again from each language table that loads.
   auto* translation = root->AddComponent<LanguageTranslation>();

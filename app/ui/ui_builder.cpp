@@ -61,6 +61,8 @@ engine::Text* MakeText(std::string name, engine::GameObject* parent, const Place
   label->SetColor(color);
   label->SetAlignment(alignment);
   label->SetRaycastTarget(false);
+  // A label whose font is a little taller than its box still shows; truncating would hide it.
+  label->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
   return label;
 }
 
