@@ -5,6 +5,8 @@
 #include "app/language/language_catalog.h"
 #include "app/language/language_pack_loader.h"
 #include "app/language/language_setting.h"
+#include "app/loading/loading_animation.h"
+#include "app/loading/loading_scene.h"
 #include "app/music/central_bgm_control.h"
 #include "app/player/game_user_manager.h"
 #include "app/reward/mobile_notifs.h"
@@ -198,7 +200,18 @@ void CentralControl::updateActionParent() {
   EnablePlayer(false);
 }
 
-void CentralControl::InitLoading(bool /*start*/) {}
+void CentralControl::InitLoading(bool start) {
+  if (start && !loadingScene) {
+    engine::GameObject* overlay = engine::Templates::Instantiate(kLoadingScenePath, &gameObject());
+    if (!overlay) return;
+    loadingScene = overlay;
+    overlay->transform().SetLocalPosition({0, 0, 0});
+    return;
+  }
+  // Asking again while one shows closes it too, so a doubled request never leaves it stuck.
+  if (!loadingScene) return;
+  if (auto* overlay = loadingScene->GetComponent<LoadingAnimation>()) overlay->preDestroy();
+}
 
 void CentralControl::DebugText(const std::string& debugTxt) {
   if (debugText) debugText->SetText(debugTxt);

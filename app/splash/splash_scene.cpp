@@ -1,27 +1,101 @@
 #include "app/splash/splash_scene.h"
 
+#include "app/music/music_clips.h"
 #include "app/root/central_control_object.h"
+#include "app/splash/splash_animation.h"
 #include "app/splash/splash_screen_control.h"
 #include "app/ui/ui_builder.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas_scaler.h"
+#include "engine/render/image.h"
 #include "engine/render/text.h"
 
-void BuildSplashScene() {
-  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->AddComponent<engine::Camera>()->SetBackgroundColor(engine::Color::Hex(0x7fd3f5));
+namespace {
 
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas", cameraObject);
+// The splash is drawn for a canvas 2048 units high and 4500 wide; narrower screens crop the sides.
+constexpr engine::Vec2 kDesign{4500, 2048};
+constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
+
+engine::Image* Picture(const char* name, engine::GameObject* parent, const ui::Placement& at,
+                       const char* sprite) {
+  engine::Image* image = ui::MakeImage(name, parent, at, sprite);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+engine::GameObject* BuildCanvas(engine::GameObject* camera) {
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas", camera);
   ui::MakeCanvas(canvas, 0);
-  ui::MakeImage("Background", canvas, ui::Fill(), "Splash/splash_day");
-  engine::GameObject* logo = ui::MakeRect("Logo", canvas, ui::At(0.5f, 0.5f, {0, 90}, {900, 520}));
-  ui::MakeImage("LogoClock", logo, ui::At(0.5f, 0.5f, {0, 70}, {360, 360}), "Splash/splash_clock");
-  engine::Text* title = ui::MakeText("app_name", logo, ui::At(0.5f, 0, {0, 60}, {1000, 170}),
-                                     "", 96,
-                                     engine::Color::Hex(0x1f3b70));
-  title->SetShadow(engine::TextShadow{engine::Color{1, 1, 1, 0.8f}, {3, -3}});
+  auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+  scaler->SetReferenceResolution(kDesign);
+  scaler->SetMatchWidthOrHeight(1.0f);
+  return canvas;
+}
+
+void BuildScenery(engine::GameObject* canvas) {
+  Picture("Day", canvas, ui::At(0.5f, 0.5f, {0, 0}, kDesign), "Splash/splash_day");
+  Picture("Sun", canvas, ui::At(0.5f, 0.5f, {1500, 700}, {420, 420}), "Splash/splash_sun");
+  engine::GameObject* clouds = ui::MakeRect("Clouds", canvas, ui::At(0.5f, 0.5f, {0, 0}, {10, 10}));
+  Picture("CloudA", clouds, ui::At(0.5f, 0.5f, {-1450, 620}, {560, 250}), "Splash/splash_cloud");
+  Picture("CloudB", clouds, ui::At(0.5f, 0.5f, {-820, 900}, {420, 190}), "Splash/splash_cloud");
+  Picture("CloudC", clouds, ui::At(0.5f, 0.5f, {950, 520}, {480, 215}), "Splash/splash_cloud");
+  Picture("StaticRoad", canvas, ui::At(0.5f, 0.5f, {0, -560}, {kDesign.x, 280}),
+          "Splash/splash_road");
+  engine::GameObject* car = ui::MakeRect("Car", canvas, ui::At(0.5f, 0.5f, {0, -500}, {520, 260}));
+  Picture("CarBody", car, ui::Fill(), "Splash/splash_car_body");
+  Picture("CarDetails", car, ui::Fill(), "Splash/splash_car_details");
+  Picture("Front", canvas, ui::At(0.5f, 0, {0, 190}, {kDesign.x, 380}), "Splash/splash_front");
+}
+
+engine::Text* BuildLogo(engine::GameObject* canvas) {
+  engine::GameObject* logo =
+      ui::MakeRect("Logo", canvas, ui::At(0.5f, 0.5f, {0, 160}, {1500, 760}));
+  engine::Image* clock = Picture("LogoClock", logo, ui::At(0.5f, 0.5f, {0, 120}, {520, 520}),
+                                 "Splash/splash_logo_clock");
+  for (const char* hand : {"HourHand", "MinuteHand"}) {
+    const bool hour = hand[0] == 'H';
+    engine::Image* image =
+        Picture(hand, &clock->gameObject(),
+                ui::At(0.5f, 0.5f, {0, 0}, {hour ? 40.0f : 28.0f, hour ? 150.0f : 210.0f}),
+                hour ? "Splash/splash_hour_hand" : "Splash/splash_minute_hand");
+    // Hands turn about their foot on the clock's centre.
+    image->transform().SetPivot({0.5f, 0.1f});
+  }
+  Picture("Cap", &clock->gameObject(), ui::At(0.5f, 0.5f, {0, 0}, {44, 44}), "Splash/splash_cap");
+  engine::Text* title =
+      ui::MakeText("app_name", logo, ui::At(0.5f, 0.5f, {0, -250}, {1500, 300}), "", 200, kInk);
+  title->SetResizeTextForBestFit(true);
+  title->SetResizeTextMinSize(80);
+  title->SetResizeTextMaxSize(200);
+  title->SetShadow(engine::TextShadow{engine::Color{1, 1, 1, 0.85f}, {6, -6}});
+  return title;
+}
+
+}  // namespace
+
+void BuildSplashScene() {
+  engine::GameObject* splash = engine::GameObject::Create("Splash");
+  auto* animator = splash->AddComponent<engine::Animator>();
+
+  engine::GameObject* camera = engine::GameObject::Create("Main Camera", splash);
+  camera->SetTag(engine::Camera::kMainCameraTag);
+  camera->AddComponent<engine::Camera>()->SetBackgroundColor(engine::Color::Hex(0x7fd3f5));
+  engine::GameObject* canvas = BuildCanvas(camera);
+  BuildScenery(canvas);
+  engine::Text* title = BuildLogo(canvas);
+  animator->SetController(MakeSplashController());
 
   BuildCentralControl();
-  auto* control = engine::GameObject::Create("SplashScreen")->AddComponent<SplashScreenControl>();
+
+  engine::GameObject* controlObject = engine::GameObject::Create("SplashScreen");
+  auto* bgm = controlObject->AddComponent<engine::AudioSource>();
+  bgm->clip = engine::AudioClips::Load(MusicClips::kSplash);
+  bgm->volume = 0.4f;
+  auto* control = controlObject->AddComponent<SplashScreenControl>();
+  control->bgm = bgm;
+  control->splashscreen_Animator = animator;
   control->title = title;
 }
