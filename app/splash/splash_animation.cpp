@@ -5,6 +5,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
+#include "engine/render/sprites.h"
 
 namespace {
 
@@ -37,12 +38,14 @@ engine::AnimationTrack Tint(std::string path, engine::Color color) {
           }};
 }
 
-// Faces the car the way it drives; its picture looks to the right.
-engine::AnimationTrack Facing(std::string path, bool right) {
-  return {
-      std::move(path), {{0, right ? 1.0f : -1.0f}}, true, [](engine::GameObject& target, float x) {
-        target.transform().SetLocalScale({x, 1, 1});
-      }};
+// The car's pictures for the way it drives; each has its own drawing facing that way.
+engine::AnimationTrack Facing(std::string path, std::shared_ptr<const engine::Sprite> picture) {
+  return {std::move(path),
+          {{0, 0}},
+          true,
+          [picture = std::move(picture)](engine::GameObject& target, float) {
+            if (auto* image = target.GetComponent<engine::Image>()) image->SetSprite(picture);
+          }};
 }
 
 void AddSharedMotion(engine::AnimationClip& clip) {
@@ -68,7 +71,11 @@ engine::ClipPtr MakeVariantClip(const Variant& variant) {
       At("Car/CarBody"),
       {{0, 0}, {0.5f, 6}, {1.0f, 0}, {1.5f, 6}, {2.0f, 0}, {2.5f, 6}, {3.0f, 0}}));
   clip->AddTrack(Tint(At("Car/CarBody"), variant.carColor));
-  clip->AddTrack(Facing(At("Car"), variant.leftToRight));
+  const char* suffix = variant.leftToRight ? "" : "_left";
+  clip->AddTrack(Facing(At("Car/CarBody"),
+                        engine::Sprites::Load(std::string("Splash/splash_car_body") + suffix)));
+  clip->AddTrack(Facing(At("Car/CarDetails"),
+                        engine::Sprites::Load(std::string("Splash/splash_car_details") + suffix)));
   return clip;
 }
 

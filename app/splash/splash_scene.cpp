@@ -37,7 +37,7 @@ engine::GameObject* BuildCanvas(engine::GameObject* camera) {
 
 void BuildScenery(engine::GameObject* canvas) {
   Picture("Day", canvas, ui::At(0.5f, 0.5f, {0, 0}, kDesign), "Splash/splash_day");
-  Picture("Sun", canvas, ui::At(0.5f, 0.5f, {1500, 700}, {420, 420}), "Splash/splash_sun");
+  Picture("Sun", canvas, ui::At(0.5f, 0.5f, {1080, 740}, {400, 400}), "Splash/splash_sun");
   engine::GameObject* clouds = ui::MakeRect("Clouds", canvas, ui::At(0.5f, 0.5f, {0, 0}, {10, 10}));
   Picture("CloudA", clouds, ui::At(0.5f, 0.5f, {-1450, 620}, {560, 250}), "Splash/splash_cloud");
   Picture("CloudB", clouds, ui::At(0.5f, 0.5f, {-820, 900}, {420, 190}), "Splash/splash_cloud");
