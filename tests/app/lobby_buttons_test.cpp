@@ -108,6 +108,7 @@ TEST(LobbyLeaveTest, EachCardOpensItsSceneAndSlidesTheBadgeAway) {
 
     run.Tap(run.Card(i));
     EXPECT_EQ(run.ActiveScene(), game.scene);
+    EXPECT_TRUE(run.root().loadingScene) << "the overlay covers the way out";
     if (game.matchDirection) {
       EXPECT_EQ(run.root().SceneLabel, SceneLabelEnum::MAIN_LOBBY) << "the match sets its own";
       EXPECT_EQ(engine::Prefs::GetInt(MainControl::kMatchDirectionKey, -1), *game.matchDirection);
@@ -128,7 +129,7 @@ TEST(LobbyLeaveTest, TheMatchDirectionStaysForLaterVisitsUntilAnotherIsChosen) {
   run.Tap(run.Card(7));
   ASSERT_EQ(run.ActiveScene(), MainControl::kMatchScene);
   run.OpenLobby();
-  run.test.Step();
+  run.test.StepSeconds(1.0f);
   EXPECT_EQ(engine::Prefs::GetInt(MainControl::kMatchDirectionKey), 1);
   run.ScrollToShow(run.Card(6));
   run.Tap(run.Card(6));

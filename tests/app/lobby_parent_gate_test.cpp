@@ -57,6 +57,7 @@ TEST(LobbySettingsTest, APassedGateOpensTheSettingsSceneUnderTheOverlay) {
   run.control().updateActionParent();
   run.test.Step();
   EXPECT_EQ(run.ActiveScene(), "SettingScene");
+  EXPECT_TRUE(run.root().loadingScene);
   EXPECT_TRUE(run.openedLinks.empty());
   run.test.StepSeconds(1.0f);
   EXPECT_FLOAT_EQ(CentralControl::playerProfile->transform().localPosition().y, badgeY + 600);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/anim/general_animation_scripts.h"
+#include "app/loading/loading_scene.h"
 #include "app/lobby/main_control.h"
 #include "app/lobby/main_scene.h"
 #include "app/player/game_user_manager.h"
@@ -38,6 +39,7 @@ LobbyRun::LobbyRun() {
   backend = &engine::HeadlessBackend::Install(test.runtime(), {1920, 1080});
   engine::SceneManager::Register(kRootScene, [] { BuildCentralControl(); });
   engine::SceneManager::Register(kMainSceneName, BuildMainScene);
+  RegisterLoadingScene();
   previousOpener_ = engine::AppInfo::SetUrlOpener([this](const std::string& url) {
     openedLinks.push_back(url);
     return linksSucceed;

@@ -51,7 +51,7 @@ TEST_F(LobbyScrollMemoryTest, LeavingForTheSettingsDoesNotSave) {
   run.Tap(run.Find("Canvas/UI/CityButton"));
   ASSERT_EQ(run.ActiveScene(), "City");
   run.OpenLobby();
-  run.test.Step();
+  run.test.StepSeconds(1.0f);  // the overlay closes and lets presses through again
 
   DragList(-400);
   ASSERT_NE(ListPosition(), atCityExit);

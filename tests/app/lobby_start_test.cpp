@@ -56,6 +56,7 @@ TEST(LobbyStartTest, AFailedStartIsLoggedAndTheOverlayStillCloses) {
   LobbyRun run;
   run.MakeRoot();
   run.root().InitLoading(true);
+  ASSERT_TRUE(run.root().loadingScene);
   run.test.runtime().LoadSceneNow("MainScene");
   run.control().changeClockPanel = nullptr;
   testing_support::LogCapture log;
