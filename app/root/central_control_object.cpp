@@ -18,7 +18,8 @@ constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
 
 void BuildBadge(engine::GameObject* root, CentralControl& control) {
   engine::GameObject* badge = ui::MakeRect("Player", root, ui::At(0, 1, {310, -112}, {560, 180}));
-  badge->AddComponent<GeneralAnimationScripts>();
+  // The badge slides as a whole: out of view when a game opens, back when the lobby returns.
+  badge->AddComponent<GeneralAnimationScripts>()->movableParts = {badge};
   engine::Image* background = ui::MakeImage("PlayerUI", badge, ui::Fill(), "UI/badge");
   engine::GameObject* display = &background->gameObject();
   control.playerUI = display;

@@ -91,7 +91,9 @@ TEST(CentralControlStartTest, InstallerDecidesTheMarketplace) {
     engine::AppInfo::SetInstallerPackage(c.installer);
     run.runtime().LoadSceneNow(kSplashSceneName);
     EXPECT_EQ(CentralControl::Instance()->GetAndroidMarketplace(), c.expected) << c.installer;
-    if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.installer;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.installer;
+    }
   }
 }
 
