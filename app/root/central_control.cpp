@@ -194,6 +194,11 @@ void CentralControl::LoadPlayerProfile(int index) {
 
 void CentralControl::updateActionParent() {
   if (currentState != kChildProfileRequest) return;
+  // Until the settings scene exists, a passed gate must not leave the overlay covering the lobby.
+  if (!engine::SceneManager::Exists("SettingScene")) {
+    engine::Log::Error("Scene \"SettingScene\" cannot be loaded: no such scene");
+    return;
+  }
   engine::Prefs::SetInt("OpenPlayerProfile", 1);
   InitLoading(true);
   engine::SceneManager::LoadScene("SettingScene");

@@ -1,7 +1,7 @@
 #include "app/root/central_control_object.h"
 
 #include "app/anim/general_animation_scripts.h"
-#include "app/gate/parent_auth.h"
+#include "app/gate/parent_auth_object.h"
 #include "app/language/language_translation.h"
 #include "app/music/central_bgm_object.h"
 #include "app/reward/mobile_notifs.h"
@@ -55,7 +55,7 @@ engine::GameObject* BuildCentralControl() {
   auto* translation = root->AddComponent<LanguageTranslation>();
   translation->dontDestroy = true;
   translation->textTranslations = reward_objects::BuildCoinPanel(root, *control);
-  engine::GameObject::Create("AuthParent", root)->AddComponent<ParentAuth>();
+  BuildAuthParent(root);
   engine::GameObject::Create("MobileNotification", root)->AddComponent<MobileNotifs>();
   return root;
 }

@@ -113,8 +113,15 @@ TEST_F(CentralControlTest, ChildProfileRequestOnlyFromAnIdleLobby) {
   root->LoadPlayerProfile(CentralControl::kChildProfileRequest);
   EXPECT_EQ(root->currentState, CentralControl::kChildProfileRequest);
 
+  // Without a settings scene the passed gate leaves the lobby as it is.
+  root->updateActionParent();
+  EXPECT_FALSE(engine::Prefs::HasKey("OpenPlayerProfile"));
+
+  SceneManager::Register("SettingScene", [] {});
   root->updateActionParent();
   EXPECT_EQ(engine::Prefs::GetInt("OpenPlayerProfile"), 1);
+  test.Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "SettingScene");
 }
 
 TEST_F(CentralControlTest, BadgeFollowsTheStoredChildAndItsIndex) {
