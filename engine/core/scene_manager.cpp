@@ -24,8 +24,13 @@ Signal<Scene&>& SceneLoadedSignal() {
   return signal;
 }
 
-const bool kResetRegistered =
-    (ProcessState::AddResetHook([] { SceneLoadedSignal().Clear(); }), true);
+// Each runtime registers the scenes and templates it uses, so tests never see each other's.
+const bool kResetRegistered = (ProcessState::AddResetHook([] {
+                                 SceneLoadedSignal().Clear();
+                                 SceneBuilders().clear();
+                                 TemplateBuilders().clear();
+                               }),
+                               true);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/data_folder.h"
 
 namespace testing_support {
@@ -17,6 +18,8 @@ TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::M
 
 TestRuntime::~TestRuntime() {
   runtime_.reset();
+  // Nothing a test set (its data folder, fakes, choices) reaches the next one.
+  engine::ProcessState::ResetAll();
 }
 
 void TestRuntime::Step(int frames, float frameSeconds) {
