@@ -152,6 +152,11 @@ bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture,
 
   Vec2 side = quad.corners[3] - quad.corners[0];
   Vec2 up = quad.corners[1] - quad.corners[0];
+  // Corners that turn the other way round (a negative scale) are a mirror image, not a half turn.
+  if (side.x * up.y - side.y * up.x < 0.0f) {
+    flip ^= SDL_FLIP_HORIZONTAL;
+    side = side * -1.0f;
+  }
   Vec2 centre = (quad.corners[0] + quad.corners[2]) * 0.5f;
   float width = side.Length();
   float height = up.Length();
