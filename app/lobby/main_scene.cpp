@@ -48,7 +48,7 @@ void BuildCityButton(engine::GameObject* ui, MainControl& control,
                      LanguageTranslation& translation) {
   engine::Button* button =
       MakeLobbyButton("CityButton", ui, TopRight(-40, {330, 200}), "Lobby/button_city");
-  MakeLabel("main_city", &button->gameObject(), ui::At(0.5f, 0, {0, 34}, {260, 52}), 40,
+  MakeLabel("main_city", &button->gameObject(), ui::At(0.5f, 0, {0, 46}, {260, 52}), 40,
             translation);
   button->onClick().Connect([lobby = engine::Ref<MainControl>(&control)] {
     if (lobby) lobby->LoadCityScene();
