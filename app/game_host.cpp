@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/backends/headless/headless_backend.h"
 #include "engine/render/backends/sdl/sdl_backend.h"
+#include "engine/render/sprites.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr float kLongestFrameSeconds = 0.1f;
 
 void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   if (options.dataDir) engine::DataFolder::Set(*options.dataDir);
+  engine::Sprites::SetSvgQuality(ArtQualityFor(options.windowWidth, options.windowHeight));
   engine::Log::Info("Data folder: " + engine::DataFolder::Path().string());
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   RegisterGameScenes();
@@ -88,6 +91,11 @@ int RunWindowed(const LaunchOptions& options) {
 }
 
 }  // namespace
+
+float ArtQualityFor(int windowWidth, int windowHeight) {
+  float scale = std::max(windowWidth / 1920.0f, windowHeight / 1080.0f);
+  return std::clamp(scale * 1.25f, 0.75f, engine::Sprites::kDefaultSvgQuality);
+}
 
 int RunGame(const LaunchOptions& options) {
   return options.headless ? RunHeadless(options) : RunWindowed(options);
