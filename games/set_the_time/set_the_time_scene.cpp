@@ -36,8 +36,8 @@ constexpr const char* kArt = "Games/SetTheTime/";
 constexpr const char* kAmPmHintKey = "timegame_settime_hint_ampm";
 
 // Sprites under the canvas are sized in canvas units: one clock unit is this many.
-constexpr float kClockScale = 160.0f;
-constexpr Vec2 kClockPosition{-440.0f, -30.0f};
+constexpr float kClockScale = 150.0f;
+constexpr Vec2 kClockPosition{-405.0f, -30.0f};
 // The face's ring has a radius of 2.5 clock units; the hit zone reaches a little past it.
 constexpr float kHitZoneRadius = 2.6f;
 constexpr float kFingerRadius = 12.0f;
@@ -88,12 +88,12 @@ void BuildBackground(GameObject* canvas) {
   MakeSprite("Cloud", background, Art("cloud"), {-90, 455, 0}, 70, 1);
   MakeSprite("Cloud", background, Art("cloud"), {760, 330, 0}, 55, 1);
   MakeSprite("Cloud", background, Art("cloud"), {-880, -130, 0}, 80, 1);
-  MakeSprite("Hills", background, Art("hills"), {0, -370, 0}, 100, 2);
+  MakeSprite("Hills", background, Art("hills"), {0, -460, 0}, 100, 2);
 }
 
 void BuildSkyWindow(GameObject* clock, ClockFace& face) {
   GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.95f, 2.75f, 0});
+  window->transform().SetLocalPosition({2.9f, 2.45f, 0});
   face.nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
   MakeSprite("Frame", window, Art("sky_window"), {}, 0.5f, 9);
 }
@@ -146,16 +146,16 @@ engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, co
 
 void BuildQuestionCard(GameObject* canvas, SetTheTimeControl& control) {
   engine::Image* card = ui::MakeImage(
-      "QuestionCard", canvas, ui::At(0.5f, 0.5f, {500, 30}, {740, 520}), Art("question_card"));
+      "QuestionCard", canvas, ui::At(0.5f, 0.5f, {480, 20}, {680, 500}), Art("question_card"));
   GameObject* parent = &card->gameObject();
   control.setTimeTo =
-      ui::MakeText("SetTimeTo", parent, ui::At(0.5f, 0.5f, {0, 165}, {660, 140}), "", 52, kInk);
+      ui::MakeText("SetTimeTo", parent, ui::At(0.5f, 0.5f, {0, 160}, {620, 140}), "", 50, kInk);
   control.display =
-      ui::MakeText("Display", parent, ui::At(0.5f, 0.5f, {-30, -30}, {560, 230}), "", 200, kInk);
-  control.ampmTxt = ui::MakeText("AmPm", parent, ui::At(0.5f, 0.5f, {300, -60}, {130, 90}), "", 64,
+      ui::MakeText("Display", parent, ui::At(0.5f, 0.5f, {-40, -25}, {500, 220}), "", 180, kInk);
+  control.ampmTxt = ui::MakeText("AmPm", parent, ui::At(0.5f, 0.5f, {255, -52}, {120, 90}), "", 58,
                                  engine::Color::Hex(0xe53935));
   control.onTheClockTxt =
-      ui::MakeText("OnTheClock", parent, ui::At(0.5f, 0.5f, {0, -200}, {660, 80}), "", 48, kInk);
+      ui::MakeText("OnTheClock", parent, ui::At(0.5f, 0.5f, {0, -172}, {620, 80}), "", 46, kInk);
 }
 
 void BuildHintPanel(GameObject* canvas, SetTheTimeControl& control, LanguageTranslation& texts) {
@@ -219,7 +219,7 @@ void BuildSetTheTimeScene() {
   control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
   control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
   BuildQuestionCard(canvas, *control);
-  Bind(MakeGameButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {500, -370}, {200, 200}),
+  Bind(MakeGameButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {480, -345}, {180, 180}),
                       Art("check_button")),
        *control, &SetTheTimeControl::checkSolved);
   BuildHintPanel(canvas, *control, *texts);
