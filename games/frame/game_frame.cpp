@@ -85,7 +85,7 @@ void GameFrame::SpeakThenUnlock(const TimeAudio& audio) {
 }
 
 void GameFrame::StopVoice() {
-  for (int slot = settings_.voiceSlot; slot < settings_.voiceSlot + 4; ++slot) {
+  for (int slot = settings_.voiceSlot; slot < settings_.voiceSlot + kStoppedVoiceSlots; ++slot) {
     if (engine::AudioSource* source = Slot(slot)) {
       source->clip = nullptr;
       source->Stop();

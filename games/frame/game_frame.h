@@ -28,6 +28,8 @@ class GameFrame : public engine::Component {
   static constexpr float kGetRewardDelay = 0.3f;
   static constexpr float kHintSeconds = 1.0f;
   static constexpr float kHintSlideStep = 1.0f / 60.0f;
+  // Stopping the voice silences this many slots from the voice slot on.
+  static constexpr int kStoppedVoiceSlots = 4;
 
   // Scene settings.
   // Right answers per gift step; below 1 counts as 1.
