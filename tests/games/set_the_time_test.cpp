@@ -348,6 +348,26 @@ TEST(SetTheTimeTest, TheTimeToSetIsWrittenInTheChildsClockMode) {
   }
 }
 
+TEST(SetTheTimeTest, TheChildsLevelSetsTheMinutesOfTheTimesToSet) {
+  struct Case {
+    std::int32_t level;
+    float minuteStep;
+  };
+  for (const Case& c : {Case{0, 360.0f}, Case{1, 180.0f}, Case{2, 90.0f}, Case{4, 6.0f}}) {
+    SCOPED_TRACE(c.level);
+    Session game(ClockMode::AMPMSimple, c.level);
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    bool offTheHour = false;
+    for (int question = 0; question < 60; ++question) {
+      game.control->randomTime();
+      const float minute = game.control->min;
+      EXPECT_EQ(std::fmod(minute, c.minuteStep), 0.0f) << minute;
+      offTheHour = offTheHour || minute != 0.0f;
+    }
+    EXPECT_EQ(offTheHour, c.level > 0);
+  }
+}
+
 TEST(SetTheTimeTest, ATouchThatBeginsOffTheClockNeverTakesItAndTheNextTouchKeepsItsHand) {
   Session game(ClockMode::AMPMSimple);
   ASSERT_TRUE(game.WaitForOpenQuestion());
