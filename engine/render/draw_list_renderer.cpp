@@ -34,6 +34,13 @@ bool IsRectangle(const DrawQuad& quad) {
          far.Length() <= 1e-3f * scale;
 }
 
+// An unturned rectangle (mirrored or not): a plain copy with no rotation to pay for.
+bool IsUprightRectangle(const DrawQuad& quad) {
+  if (!IsRectangle(quad)) return false;
+  Vec2 side = quad.corners[3] - quad.corners[0];
+  return std::abs(side.y) <= 1e-3f * std::max(1.0f, std::abs(side.x));
+}
+
 }  // namespace
 
 // Consecutive quads that share a texture and a clip go to SDL in one call.
@@ -100,9 +107,10 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
       ok = false;
       continue;
     }
-    if (texture && IsRectangle(quad)) {
-      // SDL's software renderer can fault on stretched textured triangles, so rectangles, which
-      // are nearly every quad, go through the texture copy that both renderers do well.
+    if (texture && IsUprightRectangle(quad)) {
+      // SDL's software renderer can fault on stretched textured triangles, so upright
+      // rectangles, which are nearly every quad, go through the texture copy; turned ones stay
+      // geometry, as the software copy would first scale and turn a whole scratch surface.
       ok = Flush(batch) && ok;
       ok = CopyRectangle(quad, texture, height) && ok;
       continue;
