@@ -2,7 +2,9 @@
 
 #include "app/input/controller_lookup.h"
 #include "app/input/i_control_move_utils.h"
+#include "engine/core/runtime.h"
 #include "engine/physics2d/circle_collider_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
 #include "engine/render/camera.h"
 
 void MovementUtils::Start() {
@@ -30,7 +32,12 @@ void MovementUtils::OnPointerDown(const engine::PointerEventData& eventData) {
   isFirst = true;
   firstTouch = eventData.pointerId;
   MoveCollider(world);
-  if (playerCollid) playerCollid->SetEnabled(true);
+  if (playerCollid) {
+    playerCollid->SetEnabled(true);
+    // What the finger lands on is known before its first drag, which may beat the physics step.
+    if (auto* physics = engine::Runtime::Current().FindSystem<engine::Physics2DSystem>())
+      physics->BeginContactsOf(*playerCollid);
+  }
   if (gameControl_ && gameControlOwner_) gameControl_->updateStartMove(world);
 }
 

@@ -110,6 +110,13 @@ void Physics2DSystem::EndContactsOf(Collider2D& collider) {
   for (auto& contact : ended) End(std::move(contact));
 }
 
+void Physics2DSystem::BeginContactsOf(Collider2D& collider) {
+  for (auto& [key, contact] : Touching()) {
+    bool involved = key.first == collider.id() || key.second == collider.id();
+    if (involved && !contacts_.count(key)) Begin(key, std::move(contact));
+  }
+}
+
 std::vector<GameObject*> Physics2DSystem::OverlapPoint(Vec2 worldPoint) {
   std::vector<GameObject*> objects;
   for (Collider2D* hit : Physics2D::OverlapPointAll(worldPoint)) {

@@ -24,6 +24,9 @@ class Physics2DSystem final : public RuntimeSystem, public Collider2DRaycaster {
 
   // Ends every contact of a collider that is going away; called from its OnDisable.
   void EndContactsOf(Collider2D& collider);
+  // Begins now, not at the next step, the contacts of a collider that was just moved or switched
+  // on: for a collider that follows a finger, whose first drag can come before the next step.
+  void BeginContactsOf(Collider2D& collider);
   int contactCount() const { return static_cast<int>(contacts_.size()); }
 
  private:

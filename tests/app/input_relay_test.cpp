@@ -8,6 +8,7 @@
 #include "app/input/movement_utils.h"
 #include "app/input/player_utils.h"
 #include "app/ui/ui_builder.h"
+#include "engine/input/input_queue.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
@@ -150,6 +151,23 @@ TEST_F(InputRelayTest, ContactRelayReportsTaggedZonesOnlyAndEndsContactOnRelease
   for (const auto& call : controller->calls)
     if (call.find("hit") == 0 || call.find("active") == 0) contacts.push_back(call);
   EXPECT_EQ(contacts, (std::vector<std::string>{"hit in", "hit out"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputRelayTest, AFingerKnowsItsZoneBeforeADragThatComesInTheSameFrame) {
+  MakeZone("HitZone", {0, 0});
+  test.Step(3);
+  controller->calls.clear();
+  engine::InputQueue::Push({engine::PointerEvent::Kind::Down, 0, ScreenOf({0, 0})});
+  engine::InputQueue::Push({engine::PointerEvent::Kind::Move, 0, ScreenOf({0.3f, 0})});
+  test.Step();
+  ASSERT_GE(controller->calls.size(), 3u);
+  EXPECT_EQ(controller->calls[0], "hit in");
+  EXPECT_EQ(controller->calls[1], "start");
+  EXPECT_EQ(controller->calls[2], "stay");
 }
 
 }  // namespace
