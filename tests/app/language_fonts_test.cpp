@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/fonts.h"
 #include "engine/render/text.h"
+#include "support/file_reading.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -39,9 +39,8 @@ class LanguageFontsTest : public ::testing::Test {
   }
 
   void WriteScriptFont(const std::string& suffix, const std::string& family) {
-    std::filesystem::create_directories(resources_.path() / "Fonts");
-    std::ofstream(resources_.path() / "Fonts" / ("ZovCJK-" + suffix + ".json"))
-        << R"({"family": ")" << family << R"("})";
+    testing_support::WriteFile(resources_.path() / "Fonts" / ("ZovCJK-" + suffix + ".json"),
+                               R"({"family": ")" + family + R"("})");
   }
 
   static void UseLanguage(int index) { engine::Prefs::SetInt("Language", index); }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/language/language_setting.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
+#include "support/file_reading.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -20,9 +20,8 @@ class LanguageSettingTest : public ::testing::Test {
   void SetUp() override { engine::Resources::SetRoot(resources_.path()); }
 
   void WriteTable(const std::string& code, const std::string& json) {
-    const auto folder = resources_.path() / "Language" / code / "Translation";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Translation.json") << json;
+    testing_support::WriteFile(
+        resources_.path() / "Language" / code / "Translation" / "Translation.json", json);
   }
 
   void LoadLanguage(int index) {
@@ -95,9 +94,8 @@ TEST_F(LanguageSettingTest, AnUnusableTableLeavesTheTableEmptyAndLogsOnce) {
 
 TEST_F(LanguageSettingTest, AFailingMembershipTextIsLoggedAndTheLoadGoesOn) {
   WriteTable("fr", R"({"a":"loaded"})");
-  const auto membership = resources_.path() / "PellmoorStrings";
-  std::filesystem::create_directories(membership);
-  std::ofstream(membership / "fr.json") << R"(["not a table"])";
+  testing_support::WriteFile(resources_.path() / "PellmoorStrings" / "fr.json",
+                             R"(["not a table"])");
   testing_support::LogCapture log;
   LoadLanguage(1);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Language] membership text: "));

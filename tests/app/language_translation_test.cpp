@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/language/language_fonts.h"
@@ -13,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "support/file_reading.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -44,9 +44,7 @@ class LanguageTranslationTest : public ::testing::Test {
   }
 
   void Write(const std::string& path, const std::string& content) {
-    const auto file = resources_.path() / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << content;
+    testing_support::WriteFile(resources_.path() / path, content);
   }
 
   void WritePicture(const std::string& code, const std::string& name, int width, int height) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "support/file_reading.h"
 #include "support/pointer_script.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -198,12 +198,11 @@ TEST(ParentAuthLanguageTest, WordsAndSeparatorFollowTheLanguage) {
 
 TEST(ParentAuthLanguageTest, AMissingWordFallsBackToTheDigitKey) {
   testing_support::TempFolder resources;
-  const auto folder = resources.path() / "Language" / "en" / "Translation";
-  std::filesystem::create_directories(folder);
   // 7 is missing, 3 reads as its own key, 5 is empty, 6 has neither a word nor a digit text.
-  std::ofstream(folder / "Translation.json")
-      << R"({"parentgate_1":"uno","parentgate_3":"parentgate_3",
-    "parentgate_5":"","3":"THREE","5":"FIVE","7":"SEVEN"})";
+  testing_support::WriteFile(
+      resources.path() / "Language" / "en" / "Translation" / "Translation.json",
+      R"({"parentgate_1":"uno","parentgate_3":"parentgate_3",
+    "parentgate_5":"","3":"THREE","5":"FIVE","7":"SEVEN"})");
   GateRig rig(0, resources.path());
   EXPECT_EQ(ParentAuth::GateWord(1), "uno");
   EXPECT_EQ(ParentAuth::GateWord(3), "THREE");

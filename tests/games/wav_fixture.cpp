@@ -1,8 +1,9 @@
 #include "wav_fixture.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
+
+#include "support/file_reading.h"
 
 namespace games_testing {
 namespace {
@@ -31,8 +32,7 @@ void WriteSilentWav(const std::filesystem::path& file, double seconds) {
   bytes += "data";
   PutLittleEndian(bytes, dataBytes, 4);
   bytes.append(dataBytes, '\0');
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
+  testing_support::WriteFile(file, bytes);
 }
 
 }  // namespace games_testing
