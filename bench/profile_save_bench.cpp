@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "app/player/game_user.h"
-#include "app/player/profile_json.h"
-#include "app/player/zov_cloud_local_store.h"
+#include "services/player/game_user.h"
+#include "services/player/profile_json.h"
+#include "services/player/zov_cloud_local_store.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 

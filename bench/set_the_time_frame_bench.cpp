@@ -3,11 +3,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/language/language_catalog.h"
-#include "app/player/game_user_manager.h"
+#include "services/language/language_catalog.h"
+#include "services/player/game_user_manager.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"
-#include "app/scene_registry.h"
+#include "main/scene_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d_system.h"

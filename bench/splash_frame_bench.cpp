@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/scene_registry.h"
+#include "main/scene_registry.h"
 #include "app/splash/splash_scene.h"
 #include "engine/render/backends/headless/headless_backend.h"
 #include "support/test_runtime.h"

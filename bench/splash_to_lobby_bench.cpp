@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "app/game_host.h"
+#include "main/game_host.h"
 #include "app/lobby/main_scene.h"
-#include "app/scene_registry.h"
+#include "main/scene_registry.h"
 #include "app/splash/splash_scene.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/virtual_audio_driver.h"

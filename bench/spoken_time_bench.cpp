@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/language/language_setting.h"
+#include "services/language/language_setting.h"
 #include "engine/platform/prefs.h"
-#include "games/spoken_time/common_used.h"
+#include "services/spoken_time/common_used.h"
 #include "support/test_runtime.h"
 
 namespace {

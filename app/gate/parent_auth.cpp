@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/input/i_control_parent.h"
-#include "app/language/language_catalog.h"
-#include "app/language/language_fonts.h"
-#include "app/language/language_setting.h"
+#include "services/input/i_control_parent.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_fonts.h"
+#include "services/language/language_setting.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
-#include "games/spoken_time/common_used.h"
+#include "services/spoken_time/common_used.h"
 
 namespace {
 

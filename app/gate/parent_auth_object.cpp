@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "app/anim/button_utils.h"
+#include "services/ui/button_utils.h"
 #include "app/gate/parent_auth.h"
-#include "app/sound/click_sound.h"
-#include "app/sound/sound_clips.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/click_sound.h"
+#include "services/ui/press_button.h"
+#include "services/ui/sound_clips.h"
+#include "services/ui/ui_builder.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/button.h"
@@ -46,20 +47,16 @@ void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
   for (int k = 1; k <= ParentAuth::kNumberCount; ++k) {
     const float column = static_cast<float>((k - 1) % 3) - 1.0f;
     const float row = 1.0f - static_cast<float>((k - 1) / 3);
-    engine::Button* button =
-        ui::MakeButton("Number" + std::to_string(k), grid,
-                       ui::At(0.5f, 0.5f, {column * kButtonSpacing, row * kButtonSpacing},
-                              {kButtonSize, kButtonSize}),
-                       "Gate/number_button");
+    engine::Button* button = ui::MakePressButton(
+        "Number" + std::to_string(k), grid,
+        ui::At(0.5f, 0.5f, {column * kButtonSpacing, row * kButtonSpacing},
+               {kButtonSize, kButtonSize}),
+        "Gate/number_button", SoundClips::kGateNumber);
     engine::Image* image = button->GetComponent<engine::Image>();
     gate.buttonSettings[static_cast<std::size_t>(k - 1)] = image;
     ui::MakeText("Digit", &button->gameObject(), ui::Fill(), std::to_string(k), 100, kInk);
-    auto* pulse = button->gameObject().AddComponent<ButtonUtils>();
-    AddClickSound(&button->gameObject(), SoundClips::kGateNumber);
     button->onClick().Connect([gateRef = engine::Ref<ParentAuth>(&gate),
-                               pulseRef = engine::Ref<ButtonUtils>(pulse),
                                imageRef = engine::Ref<engine::Image>(image)] {
-      if (pulseRef) pulseRef->prepareAnimation();
       if (gateRef) gateRef->numberButton(imageRef.get());
     });
   }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/loading/loading_animation.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/ui_builder.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"

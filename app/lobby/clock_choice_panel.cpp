@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/language/language_translation.h"
-#include "app/lobby/lobby_buttons.h"
+#include "services/language/language_translation.h"
+#include "services/ui/press_button.h"
 #include "app/lobby/main_control.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/resources.h"
@@ -33,7 +33,7 @@ int CountClockSkins() {
 void BuildEntry(engine::GameObject* content, int index, float startX, MainControl& control) {
   const int face = index + 1;
   const float x = startX + index * (kEntrySize.x + kEntryGap) + kEntrySize.x / 2;
-  engine::Button* entry = MakeLobbyButton("Clock" + std::to_string(face), content,
+  engine::Button* entry = ui::MakePressButton("Clock" + std::to_string(face), content,
                                           ui::At(0, 0.5f, {x, 0}, kEntrySize), "");
   entry->GetComponent<engine::Image>()->SetSprite(control.changeClockSprite[0]);
   ui::MakeImage("Face", &entry->gameObject(), ui::At(0.5f, 0.5f, {0, 0}, {196, 196}),
@@ -87,7 +87,7 @@ engine::GameObject* BuildClockChoicePanel(engine::GameObject* canvas, MainContro
   translation.textTranslations.push_back(title);
   BuildEntryList(panel, control);
   engine::Button* close =
-      MakeLobbyButton("CloseButton", panel,
+      ui::MakePressButton("CloseButton", panel,
                       ui::At(0.5f, 0.5f, {kCardSize.x / 2 - 30, kCardSize.y / 2 - 30}, {120, 120}),
                       "Lobby/button_close");
   close->onClick().Connect([lobby = engine::Ref<MainControl>(&control)] {

@@ -8,8 +8,8 @@
 #include <typeinfo>
 
 #include "app/gate/parent_auth.h"
-#include "app/language/language_translation.h"
-#include "app/player/game_user_manager.h"
+#include "services/language/language_translation.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "engine/core/log.h"
@@ -22,8 +22,8 @@
 #include "engine/render/image.h"
 #include "engine/render/scroll_rect.h"
 #include "engine/render/sprites.h"
-#include "games/spoken_time/common_used.h"
-#include "parent_area/zov_parent_settings.h"
+#include "services/spoken_time/common_used.h"
+#include "app/root/parent_area_hooks.h"
 
 namespace {
 
@@ -170,10 +170,8 @@ bool MainControl::CanLeaveFor(std::string_view scene) const {
 void MainControl::LeaveFor(std::string_view scene, bool isGame) {
   SaveScroll();
   CentralControl* root = CentralControl::Instance();
-  if (root) root->InitLoading(true);
   if (root && isGame) root->SceneLabel = SceneLabelEnum::GAME;
-  engine::SceneManager::LoadScene(scene);
-  if (root) root->EnablePlayer(false);
+  GameShell::LeaveFor(scene, false);
 }
 
 void MainControl::LoadCityScene() {
@@ -270,10 +268,7 @@ void MainControl::OpenMoreApps() {
 }
 
 void MainControl::OpenSettings() {
-  if (ZovParentSettings::OpenAlreadyGated()) return;
+  if (ParentAreaHooks::OpenAlreadyGated()) return;
   if (!CanLeaveFor(kSettingScene)) return;
-  CentralControl* root = CentralControl::Instance();
-  if (root) root->InitLoading(true);
-  engine::SceneManager::LoadScene(kSettingScene);
-  if (root) root->EnablePlayer(false);
+  GameShell::LeaveFor(kSettingScene, false);
 }

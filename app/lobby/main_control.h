@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/input/i_control_parent.h"
+#include "services/input/i_control_parent.h"
 #include "app/root/marketplace_enum.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/language/language_translation.h"
+#include "services/language/language_translation.h"
 #include "app/lobby/clock_choice_panel.h"
-#include "app/lobby/lobby_buttons.h"
+#include "services/ui/press_button.h"
 #include "app/lobby/lobby_games.h"
 #include "app/lobby/main_control.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/ui_builder.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -35,7 +35,7 @@ engine::Text* MakeLabel(std::string key, engine::GameObject* parent, const ui::P
 
 void BuildClockFaceButton(engine::GameObject* ui, MainControl& control) {
   engine::Button* button =
-      MakeLobbyButton("ChangeClockButton", ui, TopRight(-400, {200, 200}), "Lobby/button_clock");
+      ui::MakePressButton("ChangeClockButton", ui, TopRight(-400, {200, 200}), "Lobby/button_clock");
   ui::MakeImage("ClockFace", &button->gameObject(), ui::At(0.5f, 0.5f, {0, 0}, {164, 164}), "")
       ->SetRaycastTarget(false);
   button->onClick().Connect([lobby = engine::Ref<MainControl>(&control)] {
@@ -47,7 +47,7 @@ void BuildClockFaceButton(engine::GameObject* ui, MainControl& control) {
 void BuildCityButton(engine::GameObject* ui, MainControl& control,
                      LanguageTranslation& translation) {
   engine::Button* button =
-      MakeLobbyButton("CityButton", ui, TopRight(-40, {330, 200}), "Lobby/button_city");
+      ui::MakePressButton("CityButton", ui, TopRight(-40, {330, 200}), "Lobby/button_city");
   MakeLabel("main_city", &button->gameObject(), ui::At(0.5f, 0, {0, 46}, {260, 52}), 40,
             translation);
   button->onClick().Connect([lobby = engine::Ref<MainControl>(&control)] {
@@ -59,7 +59,7 @@ void BuildCityButton(engine::GameObject* ui, MainControl& control,
 engine::Button* BuildAdultButton(std::string name, engine::GameObject* ui, float anchorX, float x,
                                  std::string icon, std::string key,
                                  LanguageTranslation& translation) {
-  engine::Button* button = MakeLobbyButton(
+  engine::Button* button = ui::MakePressButton(
       std::move(name), ui, ui::At(anchorX, 0, {x, 78}, {330, 112}), "Lobby/button_pill");
   ui::MakeImage("Icon", &button->gameObject(), ui::At(0, 0.5f, {62, 0}, {84, 84}), icon)
       ->SetRaycastTarget(false);

@@ -28,6 +28,22 @@ void CentralBGMControl::Start() {
   changetoMainSceneClip();
 }
 
+void CentralBGMControl::OnEnable() {
+  musicSettingConnection_ = MainSettings::MusicChanged().Connect(
+      [self = engine::Ref<CentralBGMControl>(this)](bool enabled) {
+        if (self) self->ApplyMusicSetting(enabled);
+      });
+}
+
+void CentralBGMControl::OnDisable() {
+  MainSettings::MusicChanged().Disconnect(musicSettingConnection_);
+}
+
+void CentralBGMControl::ApplyMusicSetting(bool enabled) {
+  if (auto* source = GetComponent<engine::AudioSource>())
+    MusicMixer::SetVolume(*source, MainSettings::MusicDecibels(enabled));
+}
+
 void CentralBGMControl::changetoMainSceneClip() {
   mainMusic = true;
   if (!gameAudio) return;

@@ -25,6 +25,9 @@ class CentralBGMControl : public engine::Component {
 
   // Runs the first time the component is enabled (the splash does that on its way to the lobby).
   void Start() override;
+  // While enabled, a change of the music setting reaches this player's mixer at once.
+  void OnEnable() override;
+  void OnDisable() override;
 
   void changetoMainSceneClip();
   // Silences the music and arms the player for the next insertClip.
@@ -32,4 +35,9 @@ class CentralBGMControl : public engine::Component {
   // Plays a scene's own clip, looped, if the player is armed; no clip means silence.
   void insertClip(std::shared_ptr<const engine::AudioClip> audio);
   void volumeDown(float volume);
+
+ private:
+  void ApplyMusicSetting(bool enabled);
+
+  int musicSettingConnection_ = 0;
 };

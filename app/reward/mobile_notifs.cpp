@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/language/language_setting.h"
+#include "services/language/language_setting.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/platform/platform.h"

@@ -4,9 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/gift_burst.h"
-#include "app/root/central_control.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -204,10 +203,7 @@ void RewardControl::BurstStep() {
 
 void RewardControl::OpenCoinPanel() {
   if (gift) SetSpriteShown(*gift, false);
-  CentralControl* root = CentralControl::Instance();
-  if (!root) return;
-  if (root->SceneLabel != SceneLabelEnum::MAIN_LOBBY) root->EnablePlayer(true);
-  root->CollectCoins();
+  if (openCoinPanel) openCoinPanel();
 }
 
 engine::Vec3 RewardControl::GiftTarget() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ class RewardControl : public engine::Component {
   // The gift's resting place and size inside the overlay, taken when the overlay first starts.
   engine::Vec3 initPos;
   engine::Vec3 initScale{1, 1, 1};
+  // What the app root does once the gift has burst: the coin panel.
+  std::function<void()> openCoinPanel;
   std::int32_t currentAnim = 0;
   std::int32_t countJiggle = 0;
   std::array<float, 2> animationCount{};

@@ -2,13 +2,13 @@
 
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth.h"
-#include "app/language/language_catalog.h"
-#include "app/language/language_pack_loader.h"
-#include "app/language/language_setting.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_pack_loader.h"
+#include "services/language/language_setting.h"
 #include "app/loading/loading_animation.h"
 #include "app/loading/loading_scene.h"
 #include "app/music/central_bgm_control.h"
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
 #include "engine/anim/animator.h"
@@ -22,7 +22,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
-#include "parent_area/zov_parent_settings.h"
+#include "app/root/parent_area_hooks.h"
 
 namespace {
 
@@ -59,6 +59,7 @@ void CentralControl::Awake() {
     return;
   }
   instance = this;
+  GameShell::Register(*this, *this);
   ChooseLanguage();
   LanguageSetting::initJsonTranslationFile();
   FindOverlays();
@@ -187,7 +188,7 @@ int CentralControl::GetPlayerCoins() const {
 
 void CentralControl::LoadPlayerProfile(int index) {
   if (animationLock || SceneLabel != SceneLabelEnum::MAIN_LOBBY) return;
-  if (index == kChildProfileRequest && ZovParentSettings::OpenProfiles()) return;
+  if (index == kChildProfileRequest && ParentAreaHooks::OpenProfiles()) return;
   currentState = index;
   if (parentAuth_) parentAuth_->readyAuth(this);
 }
@@ -200,9 +201,21 @@ void CentralControl::updateActionParent() {
     return;
   }
   engine::Prefs::SetInt("OpenPlayerProfile", 1);
-  InitLoading(true);
-  engine::SceneManager::LoadScene("SettingScene");
-  EnablePlayer(false);
+  GameShell::LeaveFor("SettingScene", false);
+}
+
+bool CentralControl::GetReward() {
+  if (!reward_) return false;
+  reward_->getReward();
+  return true;
+}
+
+bool CentralControl::RewardHoldsScreen() const {
+  return RewardControl::SceneLock();
+}
+
+void CentralControl::PlayMainMusic() {
+  if (centralBGM_) centralBGM_->changetoMainSceneClip();
 }
 
 void CentralControl::InitLoading(bool start) {

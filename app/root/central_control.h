@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "app/input/i_control_parent.h"
+#include "services/input/i_control_parent.h"
 #include "app/root/marketplace_enum.h"
-#include "app/root/scene_label_enum.h"
+#include "services/shell/game_shell.h"
+#include "services/shell/scene_label_enum.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -22,7 +23,7 @@ class MobileNotifs;
 
 // The app root: created in the splash scene, kept across every scene load, the one owner of the
 // overlays (child badge, reward timer and panel, gift meter, parent gate, music, reminders).
-class CentralControl : public engine::Component, public IControlParent {
+class CentralControl : public engine::Component, public IControlParent, public GameShell {
  public:
   static constexpr int kChildProfileRequest = 2;
 
@@ -67,14 +68,18 @@ class CentralControl : public engine::Component, public IControlParent {
 
   void UpdatePlayerProfile();
   void SetActivePlayer(bool isTrue);
-  void EnablePlayer(bool isTrue);
+  void EnablePlayer(bool isTrue) override;
   void EnablePlayerObject(bool isTrue);
   int GetPlayerCoins() const;
   MarketplaceEnum GetAndroidMarketplace() const { return marketplaceInfo; }
   void LoadPlayerProfile(int index);
   void updateActionParent() override;
   // The loading overlay between scenes; it arrives with the splash and loading screens.
-  void InitLoading(bool start);
+  void InitLoading(bool start) override;
+  void SetSceneLabel(SceneLabelEnum label) override { SceneLabel = label; }
+  bool GetReward() override;
+  bool RewardHoldsScreen() const override;
+  void PlayMainMusic() override;
   // Cancels the reminders and restores the reward countdown from when the app was last left.
   void TimerConfig();
   // Opens the coin panel with the gift meter's coins while it holds the screen, else the timer's.

@@ -2,12 +2,12 @@
 
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth_object.h"
-#include "app/language/language_translation.h"
+#include "services/language/language_translation.h"
 #include "app/music/central_bgm_object.h"
 #include "app/reward/mobile_notifs.h"
-#include "app/reward/reward_objects.h"
+#include "app/root/reward_objects.h"
 #include "app/root/central_control.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/ui_builder.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
@@ -48,7 +48,7 @@ engine::GameObject* BuildCentralControl() {
   ui::MakeCanvas(root, 50);
   auto* control = root->AddComponent<CentralControl>();
   reward_objects::BuildTimer(root, *control);
-  reward_objects::BuildGiftMeter(root);
+  reward_objects::BuildGiftMeter(root, *control);
   BuildCentralBGM(root);
   BuildBadge(root, *control);
   // The root's own texts come again from each language table that loads.

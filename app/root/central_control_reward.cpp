@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/anim/general_animation_scripts.h"
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/departure_moment.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"

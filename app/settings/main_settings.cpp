@@ -5,13 +5,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/music/central_bgm_control.h"
-#include "app/music/music_mixer.h"
-#include "app/player/zov_cloud_local_store.h"
-#include "engine/audio/audio_source.h"
+#include "services/player/zov_cloud_local_store.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
-#include "engine/core/runtime.h"
 #include "engine/json/compact_writer.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
@@ -52,18 +48,15 @@ MainSettings::ConfigMap ParseSettings(std::string_view text) {
   return map;
 }
 
-void ApplyToActiveMusicPlayer(bool enabled) {
-  if (!engine::Runtime::Exists()) return;
-  for (const auto& component : engine::Runtime::Current().AllComponents()) {
-    auto* player = dynamic_cast<CentralBGMControl*>(component.get());
-    if (!player || !player->isActiveAndEnabled()) continue;
-    if (auto* source = player->GetComponent<engine::AudioSource>())
-      MusicMixer::SetVolume(*source, MainSettings::MusicDecibels(enabled));
-    return;
-  }
-}
-
 }  // namespace
+
+engine::Signal<bool>& MainSettings::MusicChanged() {
+  static engine::Signal<bool> changed;
+  static const bool resetRegistered =
+      (engine::ProcessState::AddResetHook([] { MusicChanged().Clear(); }), true);
+  static_cast<void>(resetRegistered);
+  return changed;
+}
 
 MainSettings::ConfigMap& MainSettings::ConfigSetting() {
   static ConfigMap map = DefaultSettings();
@@ -111,7 +104,7 @@ void MainSettings::saveConfig() {
 void MainSettings::SetSharedMusic(bool enabled) {
   ConfigSetting()[kMusicKey] = enabled ? kOn : kOff;
   // Heard at once even when the disk refuses the write that follows.
-  ApplyToActiveMusicPlayer(enabled);
+  MusicChanged().Emit(enabled);
   saveConfig();
 }
 

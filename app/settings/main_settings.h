@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/signal.h"
 
 // The device-wide game settings kept outside the child records: today only whether the music
 // plays. The map and its file work without the settings screen; the screen's controller, which is
@@ -31,9 +32,11 @@ class MainSettings : public engine::Component {
   static void readConfig();
   // Writes the whole map through the atomic writer; failures (engine::FileError) pass on.
   static void saveConfig();
-  // Stores the music setting, applies it at once to the active music player's mixer and writes
-  // the file; a failed write passes on after the setting has taken effect.
+  // Stores the music setting, raises MusicChanged so the playing music follows at once, and
+  // writes the file; a failed write passes on after the setting has taken effect.
   static void SetSharedMusic(bool enabled);
+  // Raised with the new music setting before it is written.
+  static engine::Signal<bool>& MusicChanged();
 
   // "True" plays; any other text mutes; no entry plays.
   static bool MusicEnabled();

@@ -4,7 +4,7 @@
 #include "app/root/central_control_object.h"
 #include "app/splash/splash_animation.h"
 #include "app/splash/splash_screen_control.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"

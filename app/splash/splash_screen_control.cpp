@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/language/language_catalog.h"
-#include "app/language/language_setting.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_setting.h"
 #include "app/music/central_bgm_control.h"
 #include "app/root/central_control.h"
 #include "engine/anim/animator.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/sprites.h"
 
@@ -17,9 +17,9 @@ void SetPicture(const engine::Ref<engine::SpriteRenderer>& renderer, const std::
 
 void TimeUI::Start() {
   std::int32_t clockUI = 1;
-  try {
-    clockUI = GameUserManager::Player().clockUI;
-  } catch (const std::out_of_range&) {
+  if (const PlayerProfile* player = GameUserManager::SelectedPlayer()) {
+    clockUI = player->clockUI;
+  } else {
     engine::Log::Warning("TimeUI: no child is selected; showing the first clock");
   }
   // Stored numbers come from a file; keep the arithmetic clear of overflow.

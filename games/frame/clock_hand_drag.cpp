@@ -1,6 +1,6 @@
 #include "games/frame/clock_hand_drag.h"
 
-#include "app/input/player_utils.h"
+#include "services/input/player_utils.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/sprite_renderer.h"

@@ -5,17 +5,14 @@
 #include <string>
 #include <utility>
 
-#include "app/language/language_translation.h"
-#include "app/music/central_bgm_control.h"
-#include "app/player/game_user_manager.h"
-#include "app/reward/reward_control.h"
-#include "app/root/central_control.h"
+#include "services/language/language_translation.h"
+#include "services/player/game_user_manager.h"
+#include "services/shell/game_shell.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/render/text.h"
 #include "games/frame/game_analytics.h"
-#include "games/spoken_time/common_used.h"
+#include "services/spoken_time/common_used.h"
 
 namespace {
 
@@ -24,12 +21,10 @@ void ShowNumber(const engine::Ref<engine::Text>& text, std::int32_t value) {
 }
 
 ClockMode SelectedClockMode() {
-  try {
-    return ToClockMode(GameUserManager::Player().clockMode);
-  } catch (const std::out_of_range&) {
-    engine::Log::Warning("No child is selected; the game uses the 12-hour clock without AM/PM");
-    return ClockMode::AMPMSimple;
-  }
+  if (const PlayerProfile* player = GameUserManager::SelectedPlayer())
+    return ToClockMode(player->clockMode);
+  engine::Log::Warning("No child is selected; the game uses the 12-hour clock without AM/PM");
+  return ClockMode::AMPMSimple;
 }
 
 }  // namespace
@@ -42,13 +37,13 @@ std::int32_t GameFrame::RightAnswersPerStep() const {
 
 void GameFrame::StartFrame() {
   if (auto* translation = GetComponent<LanguageTranslation>()) translation->updateTranslation();
-  CentralControl* root = CentralControl::Instance();
-  if (root) root->SceneLabel = SceneLabelEnum::GAME;
+  GameShell* shell = GameShell::Current();
+  if (shell) shell->SetSceneLabel(SceneLabelEnum::GAME);
   GameAnalytics::GameStart(settings_.analyticsName);
   clockMode = SelectedClockMode();
   isFirst = true;
   SetHintShown(false);
-  if (root) root->InitLoading(false);
+  if (shell) shell->InitLoading(false);
 }
 
 engine::AudioSource* GameFrame::Slot(int index) const {
@@ -157,18 +152,15 @@ void GameFrame::PlayEffect(int slot) {
 
 void GameFrame::GetReward() {
   CancelInvoke(&GameFrame::GetReward);
-  CentralControl* root = CentralControl::Instance();
-  RewardControl* meter = root ? root->Reward() : nullptr;
-  if (!meter) {
+  GameShell* shell = GameShell::Current();
+  if (!shell || !shell->GetReward())
     engine::Log::Warning(settings_.analyticsName + ": no gift meter to fill");
-    return;
-  }
-  meter->getReward();
 }
 
 void GameFrame::CompleteReward() {
   CancelInvoke(&GameFrame::CompleteReward);
-  if (!RewardControl::SceneLock()) animationCoun += kRewardPollStep;
+  GameShell* shell = GameShell::Current();
+  if (!shell || !shell->RewardHoldsScreen()) animationCoun += kRewardPollStep;
   if (animationCoun > kRewardWaitEnd) {
     rewarded = false;
     animationCoun = 0.0f;
@@ -235,10 +227,6 @@ void GameFrame::CloseHintPanel() {
 void GameFrame::backHome() {
   CompleteCount() = 0;
   GameAnalytics::GameEnd(settings_.analyticsName);
-  if (CentralControl* root = CentralControl::Instance()) {
-    if (CentralBGMControl* music = root->CentralBGM()) music->changetoMainSceneClip();
-    root->EnablePlayer(true);
-    root->InitLoading(true);
-  }
-  engine::SceneManager::LoadScene(settings_.homeScene);
+  if (GameShell* shell = GameShell::Current()) shell->PlayMainMusic();
+  GameShell::LeaveFor(settings_.homeScene, true);
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/input/player_utils.h"
-#include "app/language/language_setting.h"
-#include "app/player/game_user_manager.h"
+#include "services/input/player_utils.h"
+#include "services/language/language_setting.h"
+#include "services/player/game_user_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -17,7 +17,7 @@
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
 #include "games/clock/clock_time_text.h"
-#include "games/spoken_time/common_used.h"
+#include "services/spoken_time/common_used.h"
 
 namespace {
 
@@ -37,11 +37,8 @@ bool Spanish() {
 }
 
 std::int32_t SelectedClockLevel() {
-  try {
-    return GameUserManager::Player().clockLevel;
-  } catch (const std::out_of_range&) {
-    return 0;
-  }
+  const PlayerProfile* player = GameUserManager::SelectedPlayer();
+  return player ? player->clockLevel : 0;
 }
 
 }  // namespace

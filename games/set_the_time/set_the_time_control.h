@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/input/i_control_collid_utils.h"
-#include "app/input/i_control_move_utils.h"
+#include "services/input/i_control_collid_utils.h"
+#include "services/input/i_control_move_utils.h"
 #include "engine/core/object.h"
 #include "games/clock/clock_face_model.h"
 #include "games/frame/clock_hand_drag.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "app/anim/button_utils.h"
-#include "app/input/movement_utils.h"
-#include "app/input/player_utils.h"
-#include "app/language/language_translation.h"
-#include "app/sound/click_sound.h"
-#include "app/sound/sound_clips.h"
-#include "app/ui/ui_builder.h"
+#include "games/frame/scene_kit.h"
+#include "services/input/movement_utils.h"
+#include "services/input/player_utils.h"
+#include "services/language/language_translation.h"
+#include "services/ui/press_button.h"
+#include "services/ui/sound_clips.h"
+#include "services/ui/ui_builder.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
@@ -29,6 +29,9 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
+using scene_kit::Bind;
+using scene_kit::MakeGameCanvas;
+using scene_kit::MakeSprite;
 
 constexpr engine::Color kSky = engine::Color::Hex(0x9ad9f7);
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
@@ -44,43 +47,6 @@ constexpr float kFingerRadius = 12.0f;
 
 std::string Art(const char* name) {
   return std::string(kArt) + name;
-}
-
-engine::SpriteRenderer* MakeSprite(std::string name, GameObject* parent, const std::string& path,
-                                   engine::Vec3 position, float scale, int order) {
-  GameObject* object = GameObject::Create(std::move(name), parent);
-  object->transform().SetLocalPosition(position);
-  object->transform().SetLocalScale({scale, scale, 1});
-  auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-  if (!path.empty()) renderer->SetSprite(engine::Sprites::Load(path));
-  renderer->SetSortingOrder(order);
-  return renderer;
-}
-
-engine::Button* MakeGameButton(std::string name, GameObject* parent, const ui::Placement& at,
-                               const std::string& picture) {
-  engine::Button* button = ui::MakeButton(std::move(name), parent, at, picture);
-  GameObject& object = button->gameObject();
-  object.AddComponent<ClickSound>()->sound = engine::AudioClips::Load(SoundClips::kClick);
-  auto* pulse = object.AddComponent<ButtonUtils>();
-  button->onClick().Connect([pulse = engine::Ref<ButtonUtils>(pulse)] {
-    if (pulse) pulse->prepareAnimation();
-  });
-  return button;
-}
-
-template <class Method>
-void Bind(engine::Button* button, SetTheTimeControl& control, Method method) {
-  button->onClick().Connect([control = engine::Ref<SetTheTimeControl>(&control), method] {
-    if (control) (control.get()->*method)();
-  });
-}
-
-engine::Canvas* MakeGameCanvas(GameObject* object, engine::Camera* camera) {
-  engine::Canvas* canvas = ui::MakeCanvas(object, 0);
-  canvas->SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceCamera);
-  canvas->SetWorldCamera(camera);
-  return canvas;
 }
 
 void BuildBackground(GameObject* canvas) {
@@ -169,7 +135,7 @@ void BuildHintPanel(GameObject* canvas, SetTheTimeControl& control, LanguageTran
   engine::Text* message =
       ui::MakeText(kAmPmHintKey, inside, ui::At(0.5f, 0.5f, {0, -130}, {900, 240}), "", 46, kInk);
   texts.textTranslations.push_back(message);
-  Bind(MakeGameButton("CloseButton", inside, ui::At(1, 1, {-30, -30}, {110, 110}),
+  Bind(ui::MakePressButton("CloseButton", inside, ui::At(1, 1, {-30, -30}, {110, 110}),
                       Art("close_button")),
        control, &GameFrame::CloseHintPanel);
   control.hintPanel = panel;
@@ -213,13 +179,13 @@ void BuildSetTheTimeScene() {
   engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
   BuildTouchArea(canvas, *finger);
 
-  Bind(MakeGameButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
+  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
                       Art("home_button")),
        *control, &GameFrame::backHome);
   control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
   control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
   BuildQuestionCard(canvas, *control);
-  Bind(MakeGameButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {480, -345}, {180, 180}),
+  Bind(ui::MakePressButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {480, -345}, {180, 180}),
                       Art("check_button")),
        *control, &SetTheTimeControl::checkSolved);
   BuildHintPanel(canvas, *control, *texts);

@@ -1,12 +1,15 @@
 #include "membership/accounts/membership_text.h"
 
+#include <exception>
 #include <map>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/resources.h"
+#include "services/language/language_setting.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ State& Current() {
 
 const bool kResetRegistered = (engine::ProcessState::AddResetHook([] {
                                  Current() = State{};
-                                 MembershipText::Changed.clear();
+                                 MembershipText::Changed.Clear();
                                }),
                                true);
 
@@ -92,8 +95,17 @@ void MembershipText::SetLanguage(std::string_view language) {
   if (code != "en") state.table = ReadTable(code);
   state.loaded = true;
   // A handler may add or remove handlers; this change goes to the ones present now.
-  std::vector<std::function<void()>> handlers = Changed;
-  for (const auto& handler : handlers) handler();
+  Changed.Emit();
+}
+
+void MembershipText::FollowGameLanguage() {
+  LanguageSetting::LanguageChosen().Connect([](const std::string& code) {
+    try {
+      SetLanguage(code);
+    } catch (const std::exception& failure) {
+      engine::Log::Warning(std::string("[Language] membership text: ") + failure.what());
+    }
+  });
 }
 
 const std::string& MembershipText::Language() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "engine/core/signal.h"
 
 // The membership screens' texts, keyed by their English text, in one of the languages
 // "en", "fr", "de", "es", "ja", "zh-Hans", "zh-Hant".
@@ -17,6 +17,10 @@ class MembershipText {
   // The text in the current language, else the English text itself.
   static std::string T(std::string_view english);
 
-  // Called after every change of language.
-  static inline std::vector<std::function<void()>> Changed;
+  // Makes the texts follow the game's language from its next load on. A failure to change them
+  // is logged and never stops the game's own texts.
+  static void FollowGameLanguage();
+
+  // Raised after every change of language.
+  static inline engine::Signal<> Changed;
 };

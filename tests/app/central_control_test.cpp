@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/language/language_catalog.h"
-#include "app/player/game_user_manager.h"
+#include "services/language/language_catalog.h"
+#include "services/player/game_user_manager.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"
 #include "app/splash/splash_scene.h"

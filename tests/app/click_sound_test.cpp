@@ -1,4 +1,4 @@
-#include "app/sound/click_sound.h"
+#include "services/ui/click_sound.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/loading/loading_scene.h"
 #include "app/root/central_control.h"
 #include "app/splash/splash_scene.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/ui_builder.h"
 #include "engine/core/scene.h"
 #include "engine/render/backends/headless/headless_backend.h"
 #include "engine/render/button.h"

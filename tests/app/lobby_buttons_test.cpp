@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/lobby/lobby_games.h"
+#include "main/game_catalog.h"
 #include "app/lobby/main_control.h"
 #include "app/root/central_control.h"
 #include "engine/core/game_object.h"
@@ -19,7 +20,7 @@ using lobby_testing::LobbyState;
 namespace {
 
 void RegisterEveryStandIn() {
-  for (const LobbyGame& game : LobbyGames()) LobbyRun::RegisterStandIn(std::string(game.scene));
+  for (const GameEntry& game : GameCatalogEntries()) LobbyRun::RegisterStandIn(std::string(game.scene));
   LobbyRun::RegisterStandIn(std::string(MainControl::kCityScene));
 }
 
@@ -34,7 +35,7 @@ struct LockCase {
 std::vector<LockCase> LockCases() {
   std::vector<LockCase> cases;
   for (int i = 0; i < LobbyRun::kCardCount; ++i) {
-    const std::string scene(LobbyGames()[i].scene);
+    const std::string scene(GameCatalogEntries()[i].scene);
     cases.push_back({"Card" + std::to_string(i) + "_" + scene,
                      [i](LobbyRun& run) -> engine::GameObject& { return run.Card(i); },
                      [i](LobbyRun& run) { run.ScrollToShow(run.Card(i)); },
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(EveryButton, LobbyLockTest, ::testing::ValuesIn(LockCas
 // Where each card leads, the screen state it leaves behind and the direction it hands over.
 TEST(LobbyLeaveTest, EachCardOpensItsSceneAndSlidesTheBadgeAway) {
   for (int i = 0; i < LobbyRun::kCardCount; ++i) {
-    const LobbyGame& game = LobbyGames()[i];
+    const GameEntry& game = GameCatalogEntries()[i];
     SCOPED_TRACE(std::string(game.scene) + " card " + std::to_string(i));
     LobbyRun run;
     RegisterEveryStandIn();

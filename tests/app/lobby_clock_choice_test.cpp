@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/main_control.h"
-#include "app/player/game_user_manager.h"
-#include "app/player/profile_file.h"
+#include "services/player/game_user_manager.h"
+#include "services/player/profile_file.h"
 #include "app/root/central_control.h"
 #include "engine/json/strict_reader.h"
 #include "engine/render/image.h"

@@ -9,7 +9,7 @@
 #include "app/loading/loading_scene.h"
 #include "app/lobby/main_control.h"
 #include "app/lobby/main_scene.h"
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"
 #include "engine/core/game_object.h"

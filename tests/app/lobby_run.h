@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/root/scene_label_enum.h"
+#include "services/shell/scene_label_enum.h"
 #include "engine/core/math.h"
 #include "engine/platform/app_info.h"
 #include "support/pointer_script.h"

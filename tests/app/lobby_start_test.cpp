@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/lobby/main_control.h"
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "engine/core/game_object.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/sound_clips.h"
+#include "services/ui/sound_clips.h"
 #include "engine/audio/audio_clips.h"
 #include "support/test_runtime.h"
 

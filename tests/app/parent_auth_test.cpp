@@ -9,9 +9,9 @@
 
 #include "app/gate/parent_auth.h"
 #include "app/gate/parent_auth_object.h"
-#include "app/input/i_control_parent.h"
-#include "app/language/language_setting.h"
-#include "app/ui/ui_builder.h"
+#include "services/input/i_control_parent.h"
+#include "services/language/language_setting.h"
+#include "services/ui/ui_builder.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/platform/prefs.h"

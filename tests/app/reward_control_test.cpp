@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/gift_burst.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/player/game_user_manager.h"
-#include "app/player/profile_file.h"
+#include "services/player/game_user_manager.h"
+#include "services/player/profile_file.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"

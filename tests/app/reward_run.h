@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/player/player_profile.h"
+#include "services/player/player_profile.h"
 #include "engine/core/math.h"
 #include "support/pointer_script.h"
 #include "support/recording_notifications.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/anim/button_utils.h"
+#include "services/ui/button_utils.h"
 #include "app/anim/general_animation_scripts.h"
 #include "app/anim/replace_animation_utils.h"
-#include "app/ui/ui_builder.h"
+#include "services/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/render/image.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/language/language_catalog.h"
-#include "app/player/game_user_manager.h"
+#include "services/language/language_catalog.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"
@@ -20,7 +20,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
-#include "games/spoken_time/common_used.h"
+#include "services/spoken_time/common_used.h"
 #include "support/recording_analytics.h"
 #include "support/test_runtime.h"
 

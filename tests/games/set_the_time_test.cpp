@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "app/language/language_catalog.h"
-#include "app/player/game_user_manager.h"
+#include "services/language/language_catalog.h"
+#include "services/player/game_user_manager.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"
-#include "app/scene_registry.h"
+#include "main/scene_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d_system.h"
@@ -24,7 +24,7 @@
 #include "engine/render/text.h"
 #include "games/clock/clock_time_text.h"
 #include "games/set_the_time/set_the_time_scene.h"
-#include "games/spoken_time/common_used.h"
+#include "services/spoken_time/common_used.h"
 #include "support/pointer_script.h"
 #include "support/recording_analytics.h"
 #include "support/test_runtime.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/player/game_user_manager.h"
+#include "services/player/game_user_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/process_state.h"
 #include "engine/platform/data_folder.h"
+#include "main/layer_links.h"
 
 namespace testing_support {
 
@@ -14,6 +15,8 @@ TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::M
   runtime_ = std::make_unique<engine::Runtime>(options);
   // After the runtime's reset, so that nothing a test does reaches the real data folder.
   engine::DataFolder::Set(data_.path());
+  // The hooks between the layers are process state too: every test gets them as the game does.
+  ConnectLayers();
 }
 
 TestRuntime::~TestRuntime() {

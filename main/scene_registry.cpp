@@ -1,0 +1,18 @@
+#include "main/scene_registry.h"
+
+#include "app/loading/loading_scene.h"
+#include "app/lobby/main_scene.h"
+#include "app/splash/splash_scene.h"
+#include "engine/core/scene.h"
+#include <string>
+
+#include "main/game_catalog.h"
+
+void RegisterGameScenes() {
+  RegisterLoadingScene();
+  engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
+  engine::SceneManager::Register(kMainSceneName, BuildMainScene);
+  for (const GameEntry& game : GameCatalogEntries()) {
+    if (game.build) engine::SceneManager::Register(std::string(game.scene), game.build);
+  }
+}

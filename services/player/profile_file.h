@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/player/game_user.h"
+#include "engine/platform/file_system.h"
+
+// Where the profile file lives and how a copy of it is read and set aside.
+class ProfileFile {
+ public:
+  struct Contents {
+    GameUser user;
+    nlohmann::ordered_json json;  // the same text parsed: what the cloud-save driver reads
+    std::string text;
+  };
+
+  // The folder "Player" in the data folder, and "PlayerProfile.json" in it.
+  static std::filesystem::path Folder();
+  static std::filesystem::path Path();
+  static std::filesystem::path BackupPath();
+
+  // Reads a profile file that must hold at least one player; throws FileError or JsonError.
+  static Contents Read(engine::FileSystem& files, const std::filesystem::path& file);
+
+  // Renames a damaged profile file to PlayerProfile.json.corrupt-<UTC time, e.g.
+  // 20261226T071500Z> so no later save replaces it; returns the new name.
+  static std::filesystem::path SetAside(engine::FileSystem& files);
+};

@@ -1,0 +1,196 @@
+#include "services/player/profile_json.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/json/compact_writer.h"
+#include "engine/json/find_key.h"
+#include "engine/json/float32.h"
+#include "engine/json/json_error.h"
+#include "engine/json/strict_reader.h"
+
+namespace {
+
+using engine::json::JsonError;
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void WrongKind(std::string_view field, std::string_view expected, const Json& value) {
+  throw JsonError("cannot read " + std::string(field) + ": expected " + std::string(expected) +
+                  ", found " + value.type_name());
+}
+
+std::optional<std::string> ReadText(const Json& value, std::string_view field) {
+  if (value.is_null()) return std::nullopt;
+  if (!value.is_string()) WrongKind(field, "text or null", value);
+  return value.get<std::string>();
+}
+
+// JSON integers, and floats that hold a whole number, as long as they fit.
+template <typename Integer>
+Integer ReadInteger(const Json& value, std::string_view field) {
+  constexpr auto kMin = std::numeric_limits<Integer>::min();
+  constexpr auto kMax = std::numeric_limits<Integer>::max();
+  if (value.is_number_unsigned()) {
+    if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)) {
+      return static_cast<Integer>(value.get<std::uint64_t>());
+    }
+  } else if (value.is_number_integer()) {
+    std::int64_t number = value.get<std::int64_t>();
+    if (number >= kMin && number <= kMax) return static_cast<Integer>(number);
+  } else if (value.is_number_float()) {
+    double number = value.get<double>();
+    // kMax + 1 is a power of two, so the bound is exact as a double.
+    if (std::trunc(number) == number && number >= static_cast<double>(kMin) &&
+        number < -static_cast<double>(kMin)) {
+      return static_cast<Integer>(number);
+    }
+  }
+  WrongKind(field, sizeof(Integer) == 4 ? "a 32-bit integer" : "a 64-bit integer", value);
+}
+
+float ReadFloat(const Json& value, std::string_view field) {
+  if (value.is_number()) {
+    double number = value.get<double>();
+    if (engine::json::FitsFloat32(number)) return static_cast<float>(number);
+  }
+  WrongKind(field, "a 32-bit float", value);
+}
+
+std::optional<ItemPositions> ReadPositions(const Json& value, std::string_view field) {
+  if (value.is_null()) return std::nullopt;
+  if (!value.is_object()) WrongKind(field, "an object or null", value);
+  ItemPositions positions;
+  for (auto item = value.begin(); item != value.end(); ++item) {
+    if (!item->is_array()) WrongKind(field, "lists of numbers", *item);
+    std::vector<float> numbers;
+    for (const Json& number : *item) numbers.push_back(ReadFloat(number, field));
+    positions.emplace_back(item.key(), std::move(numbers));
+  }
+  return positions;
+}
+
+std::optional<std::vector<std::string>> ReadNames(const Json& value, std::string_view field) {
+  if (value.is_null()) return std::nullopt;
+  if (!value.is_array()) WrongKind(field, "a list of texts or null", value);
+  std::vector<std::string> names;
+  for (const Json& name : value) {
+    if (!name.is_string()) WrongKind(field, "a list of texts", name);
+    names.push_back(name.get<std::string>());
+  }
+  return names;
+}
+
+Json TextToJson(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json();
+}
+
+Json PositionsToJson(const std::optional<ItemPositions>& positions) {
+  if (!positions) return Json();
+  Json object = Json::object();
+  for (const auto& [name, numbers] : *positions) {
+    Json list = Json::array();
+    for (float number : numbers) list.push_back(static_cast<double>(number));
+    object[name] = std::move(list);
+  }
+  return object;
+}
+
+Json NamesToJson(const std::optional<std::vector<std::string>>& names) {
+  return names ? Json(*names) : Json();
+}
+
+template <typename Field, typename Reader>
+void ReadField(const Json& json, std::string_view name, Field& field, Reader read) {
+  if (const Json* value = engine::json::FindKey(json, name)) field = read(*value, name);
+}
+
+}  // namespace
+
+const std::array<std::string_view, 15>& ProfileJson::FieldNames() {
+  static const std::array<std::string_view, 15> kNames = {
+      "playerName",   "playerAge", "playerIcon", "profileID", "buildversion",
+      "giftProgress", "coinEarn",  "houseList",  "decoList",  "characterList",
+      "vehicleList",  "clockMode", "clockLevel", "clockUI",   "lastUpdated",
+  };
+  return kNames;
+}
+
+Json ProfileJson::ToJson(const PlayerProfile& player) {
+  Json json = Json::object();
+  json["playerName"] = TextToJson(player.playerName);
+  json["playerAge"] = TextToJson(player.playerAge);
+  json["playerIcon"] = TextToJson(player.playerIcon);
+  json["profileID"] = TextToJson(player.profileID);
+  json["buildversion"] = TextToJson(player.buildversion);
+  json["giftProgress"] = player.giftProgress;
+  json["coinEarn"] = player.coinEarn;
+  json["houseList"] = PositionsToJson(player.houseList);
+  json["decoList"] = PositionsToJson(player.decoList);
+  json["characterList"] = NamesToJson(player.characterList);
+  json["vehicleList"] = NamesToJson(player.vehicleList);
+  json["clockMode"] = player.clockMode;
+  json["clockLevel"] = player.clockLevel;
+  json["clockUI"] = player.clockUI;
+  json["lastUpdated"] = player.lastUpdated;
+  return json;
+}
+
+Json ProfileJson::ToJson(const GameUser& user) {
+  Json json = Json::object();
+  json["firstLogin"] = user.firstLogin.ToIso();
+  if (user.players) {
+    Json players = Json::array();
+    for (const PlayerProfile& player : *user.players) players.push_back(ToJson(player));
+    json["players"] = std::move(players);
+  } else {
+    json["players"] = nullptr;
+  }
+  return json;
+}
+
+std::string ProfileJson::Write(const Json& root) {
+  return engine::json::WriteCompact(root, engine::json::FloatStyle::Float32);
+}
+
+PlayerProfile ProfileJson::ReadPlayer(const Json& json) {
+  if (!json.is_object()) WrongKind("a player", "an object", json);
+  PlayerProfile player(std::nullopt, std::nullopt, std::nullopt);
+  ReadField(json, "playerName", player.playerName, ReadText);
+  ReadField(json, "playerAge", player.playerAge, ReadText);
+  ReadField(json, "playerIcon", player.playerIcon, ReadText);
+  ReadField(json, "profileID", player.profileID, ReadText);
+  ReadField(json, "buildversion", player.buildversion, ReadText);
+  ReadField(json, "giftProgress", player.giftProgress, ReadInteger<std::int32_t>);
+  ReadField(json, "coinEarn", player.coinEarn, ReadInteger<std::int32_t>);
+  ReadField(json, "houseList", player.houseList, ReadPositions);
+  ReadField(json, "decoList", player.decoList, ReadPositions);
+  ReadField(json, "characterList", player.characterList, ReadNames);
+  ReadField(json, "vehicleList", player.vehicleList, ReadNames);
+  ReadField(json, "clockMode", player.clockMode, ReadInteger<std::int32_t>);
+  ReadField(json, "clockLevel", player.clockLevel, ReadInteger<std::int32_t>);
+  ReadField(json, "clockUI", player.clockUI, ReadInteger<std::int32_t>);
+  ReadField(json, "lastUpdated", player.lastUpdated, ReadInteger<std::int64_t>);
+  return player;
+}
+
+GameUser ProfileJson::ReadUser(const Json& json) {
+  if (!json.is_object()) WrongKind("the profile", "an object", json);
+  GameUser user;
+  if (const Json* firstLogin = engine::json::FindKey(json, "firstLogin")) {
+    if (!firstLogin->is_string()) WrongKind("firstLogin", "a date and time", *firstLogin);
+    user.firstLogin = LocalTimestamp::Parse(firstLogin->get<std::string>());
+  }
+  if (const Json* players = engine::json::FindKey(json, "players")) {
+    if (players->is_array()) {
+      user.players.emplace();
+      for (const Json& player : *players) user.players->push_back(ReadPlayer(player));
+    } else if (!players->is_null()) {
+      WrongKind("players", "a list or null", *players);
+    }
+  }
+  return user;
+}
+
+GameUser ProfileJson::ReadUserText(std::string_view text) {
+  return ReadUser(engine::json::ParseStrict(text));
+}

@@ -1,0 +1,39 @@
+#include "services/shell/game_shell.h"
+
+#include <memory>
+
+#include "engine/core/process_state.h"
+#include "engine/core/scene.h"
+
+namespace {
+
+struct Registration {
+  std::weak_ptr<void> life;
+  GameShell* shell = nullptr;
+};
+
+Registration& Registered() {
+  static Registration registration;
+  static const bool resetRegistered =
+      (engine::ProcessState::AddResetHook([] { Registered() = Registration{}; }), true);
+  static_cast<void>(resetRegistered);
+  return registration;
+}
+
+}  // namespace
+
+GameShell* GameShell::Current() {
+  const Registration& registration = Registered();
+  return registration.life.expired() ? nullptr : registration.shell;
+}
+
+void GameShell::Register(const engine::Object& owner, GameShell& shell) {
+  Registered() = Registration{owner.LifeToken(), &shell};
+}
+
+void GameShell::LeaveFor(std::string_view scene, bool badgeShown) {
+  GameShell* shell = Current();
+  if (shell) shell->InitLoading(true);
+  engine::SceneManager::LoadScene(scene);
+  if (shell) shell->EnablePlayer(badgeShown);
+}

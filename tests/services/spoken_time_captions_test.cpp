@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "services/language/language_setting.h"
+#include "engine/platform/prefs.h"
+#include "services/spoken_time/common_used.h"
+#include "support/test_runtime.h"
+
+// The captions of the game's own rule tables, read against the game's translation tables. Each
+// row was checked by reading it as a speaker of the language would say it to a child.
+namespace {
+
+struct TimeRow {
+  int hour;  // 0 to 23
+  int minute;
+  const char* twentyFourHour;
+  const char* withHalfOfDay;
+  const char* twelveHour;
+};
+
+struct LanguageCase {
+  int index;
+  const char* code;
+  std::vector<TimeRow> rows;
+};
+
+const std::vector<LanguageCase>& Cases() {
+  static const std::vector<LanguageCase> cases = {
+      {0,
+       "en",
+       {{0, 0, "midnight", "twelve midnight", "twelve o'clock"},
+        {1, 0, "one o'clock", "one a.m.", "one o'clock"},
+        {3, 15, "three fifteen", "three fifteen a.m.", "quarter past three"},
+        {3, 30, "three thirty", "three thirty a.m.", "half past three"},
+        {3, 45, "three forty-five", "three forty-five a.m.", "quarter to four"},
+        {11, 59, "eleven fifty-nine", "eleven fifty-nine a.m.", "one minute to twelve"},
+        {12, 0, "twelve o'clock", "twelve noon", "twelve o'clock"},
+        {13, 5, "thirteen oh five", "one oh five p.m.", "five past one"},
+        {23, 55, "twenty-three fifty-five", "eleven fifty-five p.m.", "five to twelve"}}},
+      {1,
+       "fr",
+       {{0, 0, "zéro heure", "minuit", "midi"},
+        {1, 0, "une heure", "une heure du matin", "une heure"},
+        {3, 15, "trois heures quinze", "trois heures et quart du matin", "trois heures et quart"},
+        {3, 30, "trois heures trente", "trois heures et demie du matin", "trois heures et demie"},
+        {3, 45, "trois heures quarante-cinq", "quatre heures moins le quart du matin",
+         "quatre heures moins le quart"},
+        {11, 59, "onze heures cinquante-neuf", "midi moins une", "midi moins une"},
+        {12, 0, "douze heures", "midi", "midi"},
+        {13, 5, "treize heures cinq", "une heure cinq de l'après-midi", "une heure cinq"},
+        {23, 55, "vingt-trois heures cinquante-cinq", "minuit moins cinq", "midi moins cinq"}}},
+      {2,
+       "de",
+       {{0, 0, "null Uhr", "zwölf Uhr nachts", "zwölf Uhr"},
+        {1, 0, "ein Uhr", "ein Uhr nachts", "ein Uhr"},
+        {3, 15, "drei Uhr fünfzehn", "Viertel nach drei nachts", "Viertel nach drei"},
+        {3, 30, "drei Uhr dreißig", "halb vier nachts", "halb vier"},
+        {3, 45, "drei Uhr fünfundvierzig", "Viertel vor vier nachts", "Viertel vor vier"},
+        {11, 59, "elf Uhr neunundfünfzig", "eine Minute vor zwölf vormittags",
+         "eine Minute vor zwölf"},
+        {12, 0, "zwölf Uhr", "zwölf Uhr mittags", "zwölf Uhr"},
+        {13, 5, "dreizehn Uhr fünf", "fünf nach eins nachmittags", "fünf nach eins"},
+        {23, 55, "dreiundzwanzig Uhr fünfundfünfzig", "fünf vor zwölf abends", "fünf vor zwölf"}}},
+      {3,
+       "es",
+       {{0, 0, "las cero horas", "las doce en punto de la noche", "las doce en punto"},
+        {1, 0, "la una en punto", "la una en punto de la madrugada", "la una en punto"},
+        {3, 15, "las tres quince", "las tres y cuarto de la madrugada", "las tres y cuarto"},
+        {3, 30, "las tres treinta", "las tres y media de la madrugada", "las tres y media"},
+        {3, 45, "las tres cuarenta y cinco", "las cuatro menos cuarto de la madrugada",
+         "las cuatro menos cuarto"},
+        {11, 59, "las once cincuenta y nueve", "las doce menos un minuto de la mañana",
+         "las doce menos un minuto"},
+        {12, 0, "las doce horas", "las doce en punto del mediodía", "las doce en punto"},
+        {13, 5, "las trece cero cinco", "la una y cinco de la tarde", "la una y cinco"},
+        {23, 55, "las veintitrés cincuenta y cinco", "las doce menos cinco de la noche",
+         "las doce menos cinco"}}},
+      {4,
+       "ja",
+       {{0, 0, "零時", "午前零時", "十二時"},
+        {1, 0, "一時", "午前一時", "一時"},
+        {3, 15, "三時十五分", "午前三時十五分", "三時十五分"},
+        {3, 30, "三時三十分", "午前三時半", "三時半"},
+        {3, 45, "三時四十五分", "午前三時四十五分", "三時四十五分"},
+        {11, 59, "十一時五十九分", "午前十一時五十九分", "十一時五十九分"},
+        {12, 0, "十二時", "正午", "十二時"},
+        {13, 5, "十三時五分", "午後一時五分", "一時五分"},
+        {23, 55, "二十三時五十五分", "午後十一時五十五分", "十一時五十五分"}}},
+      {5,
+       "zh-Hans",
+       {{0, 0, "零点整", "半夜十二点整", "十二点整"},
+        {1, 0, "一点整", "凌晨一点整", "一点整"},
+        {3, 15, "三点十五分", "凌晨三点十五分", "三点十五分"},
+        {3, 30, "三点三十分", "凌晨三点半", "三点半"},
+        {3, 45, "三点四十五分", "凌晨三点四十五分", "三点四十五分"},
+        {11, 59, "十一点五十九分", "上午十一点五十九分", "十一点五十九分"},
+        {12, 0, "十二点整", "中午十二点整", "十二点整"},
+        {13, 5, "十三点零五分", "下午一点零五分", "一点零五分"},
+        {23, 55, "二十三点五十五分", "晚上十一点五十五分", "十一点五十五分"}}},
+      {6,
+       "zh-Hant",
+       {{0, 0, "零點整", "半夜十二點整", "十二點整"},
+        {1, 0, "一點整", "凌晨一點整", "一點整"},
+        {3, 15, "三點十五分", "凌晨三點十五分", "三點十五分"},
+        {3, 30, "三點三十分", "凌晨三點半", "三點半"},
+        {3, 45, "三點四十五分", "凌晨三點四十五分", "三點四十五分"},
+        {11, 59, "十一點五十九分", "上午十一點五十九分", "十一點五十九分"},
+        {12, 0, "十二點整", "中午十二點整", "十二點整"},
+        {13, 5, "十三點零五分", "下午一點零五分", "一點零五分"},
+        {23, 55, "二十三點五十五分", "晚上十一點五十五分", "十一點五十五分"}}},
+  };
+  return cases;
+}
+
+class SpokenTimeCaptionsTest : public ::testing::TestWithParam<LanguageCase> {
+ protected:
+  void SetUp() override {
+    engine::Prefs::SetInt("Language", GetParam().index);
+    LanguageSetting::initJsonTranslationFile();
+    CommonUsed::loadAudioSettingJson();
+  }
+
+  // The clock as the games hold it: whole hours on the hour hand, the half of the day apart.
+  static std::string Caption(int hour, int minute, bool passHalfOfDay, const char* mode) {
+    const std::array<float, 4> angles = {6.0f * minute, 30.0f * (hour % 12), 0, 0};
+    return CommonUsed::getAudioList(angles, passHalfOfDay && hour >= 12, mode).caption;
+  }
+
+  testing_support::TestRuntime runtime_;
+};
+
+TEST_P(SpokenTimeCaptionsTest, EveryModeWritesTheTimeAsItIsSaid) {
+  for (const TimeRow& row : GetParam().rows) {
+    SCOPED_TRACE(std::to_string(row.hour) + ":" + std::to_string(row.minute));
+    EXPECT_EQ(Caption(row.hour, row.minute, true, "_24Hour"), row.twentyFourHour);
+    EXPECT_EQ(Caption(row.hour, row.minute, true, "AMPMNormal"), row.withHalfOfDay);
+    EXPECT_EQ(Caption(row.hour, row.minute, false, "AMPMSimple"), row.twelveHour);
+    EXPECT_EQ(Caption(row.hour, row.minute, false, "StopTime"), row.twelveHour);
+    if (GetParam().code != std::string("es")) {
+      EXPECT_EQ(Caption(row.hour, row.minute, false, "QuizTime"), row.twelveHour);
+    }
+  }
+}
+
+// The Spanish quiz writes its caption after "Toca el reloj que marca la" or "... las", so its
+// caption has no article of its own.
+TEST(SpokenTimeQuizCaptionTest, SpanishLeavesTheArticleToTheInstruction) {
+  testing_support::TestRuntime runtime;
+  engine::Prefs::SetInt("Language", 3);
+  LanguageSetting::initJsonTranslationFile();
+  CommonUsed::loadAudioSettingJson();
+  struct QuizRow {
+    float minuteAngle;
+    float hourAngle;
+    const char* caption;
+  };
+  const QuizRow rows[] = {{180, 30, "una y media"},
+                          {270, 0, "una menos cuarto"},
+                          {0, 0, "doce en punto"},
+                          {90, 90, "tres y cuarto"},
+                          {210, 90, "cuatro menos veinticinco"}};
+  for (const QuizRow& row : rows) {
+    const std::array<float, 4> angles = {row.minuteAngle, row.hourAngle, 0, 0};
+    EXPECT_EQ(CommonUsed::getAudioList(angles, false, "QuizTime").caption, row.caption);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpokenTimeCaptionsTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                           std::string name = info.param.code;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
