@@ -150,8 +150,11 @@ void CentralControl::UpdatePlayerProfile() {
                              LanguageSetting::LevelLabel(player.clockLevel + 1));
     }
     if (playerCoinsEarned) playerCoinsEarned->SetText(std::to_string(player.coinEarn));
-    if (playerAvatar && player.playerIcon) {
-      playerAvatar->SetSprite(engine::Sprites::Load("Avatar/" + *player.playerIcon));
+    // A child without an avatar must not wear the previous child's.
+    if (playerAvatar) {
+      playerAvatar->SetSprite(player.playerIcon
+                                  ? engine::Sprites::Load("Avatar/" + *player.playerIcon)
+                                  : nullptr);
     }
     GameUserManager::SetProfileID(static_cast<int>(index));
   }

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "support/log_capture.h"
 #include "support/test_runtime.h"
@@ -142,6 +143,20 @@ TEST_F(CentralControlTest, BadgeFollowsTheStoredChildAndItsIndex) {
   EXPECT_EQ(root->playerCoinsEarned->text(), "42");
   EXPECT_NE(root->playerDiffLvl->text().find('3'), std::string::npos);
   EXPECT_EQ(root->GetPlayerCoins(), 42);
+}
+
+TEST_F(CentralControlTest, ABadgeOfAChildWithoutAvatarShowsNoneOfTheLastChild) {
+  StartApp();
+  GameUser* user = GameUserManager::User();
+  user->profileCreation("Mia", "5", "Avatar_00");
+  (*user->players)[1].playerIcon.reset();
+  CentralControl* root = CentralControl::Instance();
+  root->UpdatePlayerProfile();
+  ASSERT_NE(root->playerAvatar->sprite(), nullptr) << "the first child has an avatar";
+
+  engine::Prefs::SetString("profileID", *(*user->players)[1].profileID);
+  root->UpdatePlayerProfile();
+  EXPECT_EQ(root->playerAvatar->sprite(), nullptr);
 }
 
 }  // namespace
