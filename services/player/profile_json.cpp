@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/json/compact_writer.h"
 #include "engine/json/find_key.h"
@@ -80,11 +81,11 @@ std::optional<std::vector<std::string>> ReadNames(const Json& value, std::string
   return names;
 }
 
-Json TextToJson(const std::optional<std::string>& text) {
+Json FieldToJson(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json();
 }
 
-Json PositionsToJson(const std::optional<ItemPositions>& positions) {
+Json FieldToJson(const std::optional<ItemPositions>& positions) {
   if (!positions) return Json();
   Json object = Json::object();
   for (const auto& [name, numbers] : *positions) {
@@ -95,43 +96,74 @@ Json PositionsToJson(const std::optional<ItemPositions>& positions) {
   return object;
 }
 
-Json NamesToJson(const std::optional<std::vector<std::string>>& names) {
+Json FieldToJson(const std::optional<std::vector<std::string>>& names) {
   return names ? Json(*names) : Json();
 }
 
-template <typename Field, typename Reader>
-void ReadField(const Json& json, std::string_view name, Field& field, Reader read) {
-  if (const Json* value = engine::json::FindKey(json, name)) field = read(*value, name);
+template <typename Integer>
+  requires std::is_integral_v<Integer>
+Json FieldToJson(Integer number) {
+  return number;
+}
+
+void ReadValue(const Json& value, std::string_view name, std::optional<std::string>& field) {
+  field = ReadText(value, name);
+}
+
+void ReadValue(const Json& value, std::string_view name, std::optional<ItemPositions>& field) {
+  field = ReadPositions(value, name);
+}
+
+void ReadValue(const Json& value, std::string_view name,
+               std::optional<std::vector<std::string>>& field) {
+  field = ReadNames(value, name);
+}
+
+template <typename Integer>
+  requires std::is_integral_v<Integer>
+void ReadValue(const Json& value, std::string_view name, Integer& field) {
+  field = ReadInteger<Integer>(value, name);
+}
+
+// The one list of a player's fields, in the order the file writes them: the names, the writing
+// and the reading all walk it.
+template <typename Player, typename Visit>
+void ForEachField(Player& player, Visit&& visit) {
+  visit("playerName", player.playerName);
+  visit("playerAge", player.playerAge);
+  visit("playerIcon", player.playerIcon);
+  visit("profileID", player.profileID);
+  visit("buildversion", player.buildversion);
+  visit("giftProgress", player.giftProgress);
+  visit("coinEarn", player.coinEarn);
+  visit("houseList", player.houseList);
+  visit("decoList", player.decoList);
+  visit("characterList", player.characterList);
+  visit("vehicleList", player.vehicleList);
+  visit("clockMode", player.clockMode);
+  visit("clockLevel", player.clockLevel);
+  visit("clockUI", player.clockUI);
+  visit("lastUpdated", player.lastUpdated);
 }
 
 }  // namespace
 
-const std::array<std::string_view, 15>& ProfileJson::FieldNames() {
-  static const std::array<std::string_view, 15> kNames = {
-      "playerName",   "playerAge", "playerIcon", "profileID", "buildversion",
-      "giftProgress", "coinEarn",  "houseList",  "decoList",  "characterList",
-      "vehicleList",  "clockMode", "clockLevel", "clockUI",   "lastUpdated",
-  };
+const std::array<std::string_view, ProfileJson::kFieldCount>& ProfileJson::FieldNames() {
+  static const std::array<std::string_view, kFieldCount> kNames = [] {
+    std::array<std::string_view, kFieldCount> names;
+    std::size_t next = 0;
+    const PlayerProfile player(std::nullopt, std::nullopt, std::nullopt);
+    ForEachField(player, [&](std::string_view name, const auto&) { names.at(next++) = name; });
+    return names;
+  }();
   return kNames;
 }
 
 Json ProfileJson::ToJson(const PlayerProfile& player) {
   Json json = Json::object();
-  json["playerName"] = TextToJson(player.playerName);
-  json["playerAge"] = TextToJson(player.playerAge);
-  json["playerIcon"] = TextToJson(player.playerIcon);
-  json["profileID"] = TextToJson(player.profileID);
-  json["buildversion"] = TextToJson(player.buildversion);
-  json["giftProgress"] = player.giftProgress;
-  json["coinEarn"] = player.coinEarn;
-  json["houseList"] = PositionsToJson(player.houseList);
-  json["decoList"] = PositionsToJson(player.decoList);
-  json["characterList"] = NamesToJson(player.characterList);
-  json["vehicleList"] = NamesToJson(player.vehicleList);
-  json["clockMode"] = player.clockMode;
-  json["clockLevel"] = player.clockLevel;
-  json["clockUI"] = player.clockUI;
-  json["lastUpdated"] = player.lastUpdated;
+  ForEachField(player, [&](std::string_view name, const auto& field) {
+    json[std::string(name)] = FieldToJson(field);
+  });
   return json;
 }
 
@@ -155,21 +187,9 @@ std::string ProfileJson::Write(const Json& root) {
 PlayerProfile ProfileJson::ReadPlayer(const Json& json) {
   if (!json.is_object()) WrongKind("a player", "an object", json);
   PlayerProfile player(std::nullopt, std::nullopt, std::nullopt);
-  ReadField(json, "playerName", player.playerName, ReadText);
-  ReadField(json, "playerAge", player.playerAge, ReadText);
-  ReadField(json, "playerIcon", player.playerIcon, ReadText);
-  ReadField(json, "profileID", player.profileID, ReadText);
-  ReadField(json, "buildversion", player.buildversion, ReadText);
-  ReadField(json, "giftProgress", player.giftProgress, ReadInteger<std::int32_t>);
-  ReadField(json, "coinEarn", player.coinEarn, ReadInteger<std::int32_t>);
-  ReadField(json, "houseList", player.houseList, ReadPositions);
-  ReadField(json, "decoList", player.decoList, ReadPositions);
-  ReadField(json, "characterList", player.characterList, ReadNames);
-  ReadField(json, "vehicleList", player.vehicleList, ReadNames);
-  ReadField(json, "clockMode", player.clockMode, ReadInteger<std::int32_t>);
-  ReadField(json, "clockLevel", player.clockLevel, ReadInteger<std::int32_t>);
-  ReadField(json, "clockUI", player.clockUI, ReadInteger<std::int32_t>);
-  ReadField(json, "lastUpdated", player.lastUpdated, ReadInteger<std::int64_t>);
+  ForEachField(player, [&](std::string_view name, auto& field) {
+    if (const Json* value = engine::json::FindKey(json, name)) ReadValue(*value, name, field);
+  });
   return player;
 }
 

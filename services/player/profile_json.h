@@ -15,8 +15,9 @@
 // wrong kind throws engine::json::JsonError naming the field.
 class ProfileJson {
  public:
-  // The fifteen keys of a player, in the order they are written.
-  static const std::array<std::string_view, 15>& FieldNames();
+  static constexpr std::size_t kFieldCount = 15;
+  // The keys of a player, in the order they are written.
+  static const std::array<std::string_view, kFieldCount>& FieldNames();
 
   static nlohmann::ordered_json ToJson(const PlayerProfile& player);
   // "firstLogin" and "players" only.

@@ -246,6 +246,15 @@ TEST_F(PlayerStoreTest, ApplyingCloudPlayersKeepsTheSelectedChildWhereverItMoved
   EXPECT_EQ(GameUserManager::GetProfileID(), "id-z");
 }
 
+TEST_F(PlayerStoreTest, ApplyingCloudPlayersRecreatesAMissingPlayerFolder) {
+  LoadThreeChildren("id-b");
+  std::filesystem::remove_all(Folder());
+  GameUserManager::ApplyCloudPlayers(Json::array({PlayerJson("id-b", "Bo", 8)}));
+  GameUser saved = ProfileJson::ReadUserText(FileText());
+  ASSERT_EQ(saved.players->size(), 1u);
+  EXPECT_EQ(saved.players->at(0).coinEarn, 8);
+}
+
 TEST_F(PlayerStoreTest, InvalidCloudPlayersChangeNothing) {
   LoadThreeChildren("id-b");
   const std::string before = FileText();
