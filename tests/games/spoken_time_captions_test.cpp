@@ -7,6 +7,7 @@
 #include "app/language/language_setting.h"
 #include "engine/platform/prefs.h"
 #include "games/spoken_time/common_used.h"
+#include "support/kanji_numerals.h"
 #include "support/test_runtime.h"
 
 // The captions of the game's own rule tables, read against the game's translation tables. Each
@@ -98,15 +99,18 @@ const std::vector<LanguageCase>& Cases() {
          "las doce menos cinco"}}},
       {4,
        "ja",
-       {{0, 0, "零時", "午前零時", "十二時"},
-        {1, 0, "一時", "午前一時", "一時"},
-        {3, 15, "三時十五分", "午前三時十五分", "三時十五分"},
-        {3, 30, "三時三十分", "午前三時半", "三時半"},
-        {3, 45, "三時四十五分", "午前三時四十五分", "三時四十五分"},
-        {11, 59, "十一時五十九分", "午前十一時五十九分", "十一時五十九分"},
-        {12, 0, "十二時", "正午", "十二時"},
-        {13, 5, "十三時五分", "午後一時五分", "一時五分"},
-        {23, 55, "二十三時五十五分", "午後十一時五十五分", "十一時五十五分"}}},
+       {{0, 0, "0じ", "ごぜん 0じ", "12じ"},
+        {0, 30, "0じ30ぷん", "ごぜん 0じ はん", "12じ はん"},
+        {1, 0, "1じ", "ごぜん 1じ", "1じ"},
+        {3, 10, "3じ10ぷん", "ごぜん 3じ10ぷん", "3じ10ぷん"},
+        {3, 15, "3じ15ふん", "ごぜん 3じ15ふん", "3じ15ふん"},
+        {3, 30, "3じ30ぷん", "ごぜん 3じ はん", "3じ はん"},
+        {3, 45, "3じ45ふん", "ごぜん 3じ45ふん", "3じ45ふん"},
+        {11, 59, "11じ59ふん", "ごぜん 11じ59ふん", "11じ59ふん"},
+        {12, 0, "12じ", "しょうご", "12じ"},
+        {12, 30, "12じ30ぷん", "ごご 0じ はん", "12じ はん"},
+        {13, 5, "13じ5ふん", "ごご 1じ5ふん", "1じ5ふん"},
+        {23, 55, "23じ55ふん", "ごご 11じ55ふん", "11じ55ふん"}}},
       {5,
        "zh-Hans",
        {{0, 0, "零点整", "半夜十二点整", "十二点整"},
@@ -133,18 +137,18 @@ const std::vector<LanguageCase>& Cases() {
   return cases;
 }
 
+// The clock as the games hold it: whole hours on the hour hand, the half of the day apart.
+std::string Caption(int hour, int minute, bool passHalfOfDay, const char* mode) {
+  const std::array<float, 4> angles = {6.0f * minute, 30.0f * (hour % 12), 0, 0};
+  return CommonUsed::getAudioList(angles, passHalfOfDay && hour >= 12, mode).caption;
+}
+
 class SpokenTimeCaptionsTest : public ::testing::TestWithParam<LanguageCase> {
  protected:
   void SetUp() override {
     engine::Prefs::SetInt("Language", GetParam().index);
     LanguageSetting::initJsonTranslationFile();
     CommonUsed::loadAudioSettingJson();
-  }
-
-  // The clock as the games hold it: whole hours on the hour hand, the half of the day apart.
-  static std::string Caption(int hour, int minute, bool passHalfOfDay, const char* mode) {
-    const std::array<float, 4> angles = {6.0f * minute, 30.0f * (hour % 12), 0, 0};
-    return CommonUsed::getAudioList(angles, passHalfOfDay && hour >= 12, mode).caption;
   }
 
   testing_support::TestRuntime runtime_;
@@ -184,6 +188,26 @@ TEST(SpokenTimeQuizCaptionTest, SpanishLeavesTheArticleToTheInstruction) {
     const std::array<float, 4> angles = {row.minuteAngle, row.hourAngle, 0, 0};
     EXPECT_EQ(CommonUsed::getAudioList(angles, false, "QuizTime").caption, row.caption);
   }
+}
+
+// Japanese captions write their numbers as a picture book does: "3じ15ふん", never "三時十五分".
+TEST(SpokenTimeJapaneseCaptionTest, NoCaptionOfAnyTimeWritesANumberInKanji) {
+  testing_support::TestRuntime runtime;
+  engine::Prefs::SetInt("Language", 4);  // Japanese
+  LanguageSetting::initJsonTranslationFile();
+  CommonUsed::loadAudioSettingJson();
+  std::vector<std::string> kanji;
+  for (const char* mode : {"_24Hour", "AMPMNormal", "AMPMSimple", "QuizTime", "StopTime"}) {
+    const bool passHalfOfDay = mode == std::string("_24Hour") || mode == std::string("AMPMNormal");
+    for (int hour = 0; hour < 24; ++hour) {
+      for (int minute = 0; minute < 60; ++minute) {
+        const std::string caption = Caption(hour, minute, passHalfOfDay, mode);
+        ASSERT_FALSE(caption.empty()) << mode << " " << hour << ":" << minute;
+        if (testing_support::HasKanjiNumeral(caption)) kanji.push_back(std::string(mode) + " " + caption);
+      }
+    }
+  }
+  EXPECT_TRUE(kanji.empty()) << kanji.size() << " captions, first " << kanji.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpokenTimeCaptionsTest, ::testing::ValuesIn(Cases()),
