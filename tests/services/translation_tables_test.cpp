@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/language/language_catalog.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
 #include "services/spoken_time/common_used.h"
+#include "support/kanji_numerals.h"
 #include "support/log_capture.h"
 #include "support/test_runtime.h"
 
@@ -55,6 +57,16 @@ std::vector<std::string> FixedKeys() {
   return keys;
 }
 
+// Texts only grown-ups read: the settings, the parent gate's instructions, the profile editor's
+// messages. They may write numbers in kanji; every other Japanese text is read by children.
+bool ForGrownUps(std::string_view key) {
+  for (std::string_view prefix : {"setting_", "timegame_difficulty_", "timegame_clockmode_",
+                                  "errorpanel_", "parentgate_title", "parentgate_instruction"}) {
+    if (key.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
 class TranslationTablesTest : public ::testing::Test {
  protected:
   testing_support::TestRuntime runtime_;
@@ -97,6 +109,16 @@ TEST_F(TranslationTablesTest, EveryLoadBringsTheLanguagesSpokenTimeRules) {
     LanguageSetting::initJsonTranslationFile();
     EXPECT_FALSE(log.Contains("File not found"));
     EXPECT_FALSE(CommonUsed::getAudioList(quarterPastThree, false, "_24Hour").caption.empty());
+  }
+}
+
+TEST_F(TranslationTablesTest, JapaneseTextsForChildrenWriteNumbersInDigits) {
+  const auto table = engine::Resources::LoadJson("Language/ja/Translation/Translation");
+  ASSERT_TRUE(table && table->is_object());
+  for (const auto& [key, value] : table->items()) {
+    if (ForGrownUps(key)) continue;
+    EXPECT_FALSE(testing_support::HasKanjiNumeral(value.get<std::string>()))
+        << key << ": " << value.get<std::string>();
   }
 }
 
