@@ -43,6 +43,8 @@ HttpsTestServer::HttpsTestServer(const TestCertificateAuthority& authority, Hand
   if (!server_->is_valid()) throw std::runtime_error("the test server has no TLS context");
   // Idle connections end soon, so that stopping the server never waits long for them.
   server_->set_keep_alive_timeout(1);
+  // Without it a reply's head and body wait for the client's delayed ACK in between.
+  server_->set_tcp_nodelay(true);
   auto serve = [this](const httplib::Request& request, httplib::Response& response) {
     TestHttpReply reply = handler_(Seen(request));
     response.status = reply.status;
