@@ -148,13 +148,14 @@ void HttpClientCore::Abort(std::uint64_t id) {
 void HttpClientCore::End(std::uint64_t id, bool connectionError) {
   auto it = active_.find(id);
   if (it == active_.end()) return;
-  Active active = std::move(it->second);
+  // The handle goes before its record, since curl writes into the record until then.
+  curl_multi_remove_handle(multi_, it->second.easy);
+  curl_easy_cleanup(it->second.easy);
+  curl_slist_free_all(it->second.headers);
+  auto state = std::move(it->second.state);
   active_.erase(it);
-  curl_multi_remove_handle(multi_, active.easy);
-  curl_easy_cleanup(active.easy);
-  curl_slist_free_all(active.headers);
-  active.state->response.connectionError = connectionError;
-  active.state->done = true;
+  state->response.connectionError = connectionError;
+  state->done = true;
 }
 
 void HttpClientCore::WaitForActivity(int maxMilliseconds) {
