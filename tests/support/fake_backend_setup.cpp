@@ -1,0 +1,20 @@
+#include "support/fake_backend_setup.h"
+
+#include "engine/net/http_client.h"
+#include "engine/platform/app_info.h"
+#include "membership/transport/playfab_title.h"
+#include "support/file_reading.h"
+
+namespace testing_support {
+
+FakeBackendSetup::FakeBackendSetup()
+    : authority_("Horlune test authority"),
+      caBundle_(folder_.path() / "test-ca.pem"),
+      backend_(authority_, PlayFabTitle::Id()) {
+  WriteFile(caBundle_, authority_.CertificatePem());
+  engine::HttpClient::ConfigureShared({caBundle_.string()});
+  PlayFabTitle::SetBaseUrlForTesting(backend_.BaseUrl());
+  engine::AppInfo::SetInternetReachable(true);
+}
+
+}  // namespace testing_support

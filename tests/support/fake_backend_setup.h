@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+
+#include "support/fake_playfab_backend.h"
+#include "support/temp_folder.h"
+#include "support/test_certificate_authority.h"
+#include "support/test_runtime.h"
+
+namespace testing_support {
+
+// A test runtime whose shared HTTP client trusts only a fresh test authority, with the fake
+// backend as the title's base address and the internet reachable.
+class FakeBackendSetup {
+ public:
+  FakeBackendSetup();
+
+  TestRuntime& test() { return test_; }
+  FakePlayFabBackend& backend() { return backend_; }
+  const TestCertificateAuthority& authority() const { return authority_; }
+  const std::filesystem::path& caBundle() const { return caBundle_; }
+
+ private:
+  TempFolder folder_;
+  TestCertificateAuthority authority_;
+  std::filesystem::path caBundle_;
+  // The runtime goes first, and with it the client's connections, before the server stops.
+  FakePlayFabBackend backend_;
+  TestRuntime test_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/https_test_server.h"
+
+namespace testing_support {
+
+// The account side of the fake backend: parent accounts with an e-mail login, session tickets,
+// entity tokens and one contact address each. Not locked; the backend locks around it.
+class FakePlayFabAccounts {
+ public:
+  struct Contact {
+    std::string address;
+    std::string status;  // "Unverified", "Pending" or "Confirmed"
+  };
+  struct Account {
+    std::string playFabId;
+    std::string entityId;
+    std::optional<std::string> email;
+    std::string password;
+    std::optional<Contact> contact;
+  };
+  struct RecoveryMail {
+    std::string email;
+    std::string templateId;
+  };
+
+  explicit FakePlayFabAccounts(std::string titleId) : titleId_(std::move(titleId)) {}
+
+  // Returns the new account's player id.
+  std::string Add(const std::string& email, const std::string& password);
+  const Account* Find(const std::string& playFabId) const;
+  void SetContact(const std::string& playFabId, Contact contact);
+  // Every ticket and token of the account stops working, as after an expiry.
+  void ExpireSessions(const std::string& playFabId);
+  const std::vector<RecoveryMail>& recoveryMails() const { return recoveryMails_; }
+
+  TestHttpReply Login(const nlohmann::json& body);
+  TestHttpReply Register(const nlohmann::json& body);
+  TestHttpReply SendAccountRecoveryEmail(const nlohmann::json& body);
+  // The calls that act for a signed-in player, by their X-Authorization ticket.
+  TestHttpReply ForTicket(const std::string& path, const std::optional<std::string>& ticket,
+                          const nlohmann::json& body);
+  // The player entity an entity token belongs to.
+  std::optional<std::string> EntityOfToken(const std::optional<std::string>& token) const;
+
+ private:
+  Account* ByEmail(const std::string& email);
+  std::string NewTicket(const std::string& playFabId);
+  TestHttpReply Signed(const Account& account, bool created);
+  TestHttpReply AccountInfo(const Account& account) const;
+  TestHttpReply PlayerProfile(const Account& account, const nlohmann::json& body) const;
+  TestHttpReply AddUsernamePassword(Account& account, const nlohmann::json& body);
+  TestHttpReply EntityToken(const Account& account);
+
+  std::string titleId_;
+  std::vector<Account> accounts_;
+  std::map<std::string, std::string> tickets_;       // ticket -> player id
+  std::map<std::string, std::string> entityTokens_;  // token -> entity id
+  std::vector<RecoveryMail> recoveryMails_;
+  std::uint64_t issued_ = 0;
+};
+
+}  // namespace testing_support
