@@ -1,17 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <string>
-#include <string_view>
-
-namespace engine {
-
-// Outside text shown in a log line with control characters as '?', so a name cannot forge lines.
-inline std::string LogSafe(std::string_view text) {
-  std::string shown(text);
-  std::replace_if(
-      shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
-  return shown;
-}
-
-}  // namespace engine
+// The cleaning of outside text for log lines lives in engine/core, where every engine folder
+// can reach it.
+#include "engine/core/log_text.h"
