@@ -35,7 +35,7 @@ std::filesystem::path ProfileFile::BackupPath() {
 
 ProfileFile::Contents ProfileFile::Read(engine::FileSystem& files,
                                         const std::filesystem::path& file) {
-  std::string text = files.ReadText(file);
+  std::string text = files.ReadText(file, kMaxBytes);
   nlohmann::ordered_json json = engine::json::ParseStrict(text);
   GameUser user = ProfileJson::ReadUser(json);
   if (!user.players || user.players->empty()) {

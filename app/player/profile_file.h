@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -17,12 +18,17 @@ class ProfileFile {
     std::string text;
   };
 
+  // 32 children with every city item bought come to well under 1 MiB; anything this big is
+  // not a profile the game wrote.
+  static constexpr std::size_t kMaxBytes = 8 << 20;
+
   // The folder "Player" in the data folder, and "PlayerProfile.json" in it.
   static std::filesystem::path Folder();
   static std::filesystem::path Path();
   static std::filesystem::path BackupPath();
 
-  // Reads a profile file that must hold at least one player; throws FileError or JsonError.
+  // Reads a profile file that must hold at least one player and at most kMaxBytes; throws
+  // FileError or JsonError.
   static Contents Read(engine::FileSystem& files, const std::filesystem::path& file);
 
   // Renames a damaged profile file to PlayerProfile.json.corrupt-<UTC time, e.g.

@@ -85,7 +85,7 @@ void MainSettings::readConfig() {
     return;
   }
   try {
-    const std::string text = engine::FileSystem::Default().ReadText(ConfigPath());
+    const std::string text = engine::FileSystem::Default().ReadText(ConfigPath(), kMaxFileBytes);
     ConfigSetting() = ConfigMap{};
     ConfigSetting() = ParseSettings(text);
   } catch (const std::exception& failure) {

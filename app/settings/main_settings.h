@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,9 @@ class MainSettings : public engine::Component {
   // The music mixer's "Volume" for the setting; on is +20 dB, not 0 dB.
   static constexpr float kMusicOnDecibels = 20.0f;
   static constexpr float kMusicOffDecibels = -80.0f;
+
+  // One setting and whatever else a file carried; a bigger file is kept aside as damaged.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // The process-wide map, "Music" = "True" until a read replaces it. A new runtime starts afresh.
   static ConfigMap& ConfigSetting();

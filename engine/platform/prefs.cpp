@@ -83,7 +83,7 @@ Values LoadValues() {
   std::filesystem::path file = PrefsFile();
   try {
     if (!FileSystem::Default().Exists(file)) return {};
-    return Parse(FileSystem::Default().ReadText(file));
+    return Parse(FileSystem::Default().ReadText(file, Prefs::kMaxFileBytes));
   } catch (const std::exception& error) {
     KeepCorruptFile(file, error.what());
     return {};

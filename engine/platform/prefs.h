@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace engine {
 // another type answers its default. Read lazily on first use; written atomically.
 class Prefs {
  public:
+  // A few dozen small values; a bigger file is kept aside as damaged.
+  static constexpr std::size_t kMaxFileBytes = 4 << 20;
+
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
   static void SetInt(std::string_view key, std::int32_t value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
