@@ -9,7 +9,8 @@ namespace engine {
 
 // Small remembered values (the selected child, the language, volumes), kept by key in
 // "prefs.json" in the data folder. Each value keeps the type it was set with; a getter of
-// another type answers its default. Read lazily on first use; written atomically.
+// another type answers its default. Read lazily on first use; written atomically. A file that
+// cannot be read is kept aside as prefs.json.corrupt-<UTC time> and the values start empty.
 class Prefs {
  public:
   // A few dozen small values; a bigger file is kept aside as damaged.
@@ -30,6 +31,7 @@ class Prefs {
   static void Save();
   // Writes only when something changed since the last save. Called by the runtime at the end of
   // each frame and on quit, so a failure is logged (once until a save works) instead of raised.
+  // After a failure it waits for the next change, or for a delay that doubles up to a minute.
   static void SaveIfDirty();
 };
 
