@@ -31,7 +31,8 @@ class MainSettings : public engine::Component {
 
   // Loads the map from the file. With no settings folder yet it writes the map instead (and a
   // failure of that write passes to the caller). A missing, unreadable or malformed file is
-  // logged and leaves the map as the failing step left it.
+  // logged with what failed and leaves the map as the failing step left it; an unreadable or
+  // malformed one is kept aside as GameSettings.json.corrupt-<UTC time>.
   static void readConfig();
   // Writes the whole map through the atomic writer; failures (engine::FileError) pass on.
   static void saveConfig();
