@@ -9,7 +9,7 @@
 #include "app/player/game_user.h"
 #include "engine/platform/file_system.h"
 
-// Where the profile file lives and how a copy of it is read and set aside.
+// Where the profile file lives and how a copy of it is read.
 class ProfileFile {
  public:
   struct Contents {
@@ -30,8 +30,4 @@ class ProfileFile {
   // Reads a profile file that must hold at least one player and at most kMaxBytes; throws
   // FileError or JsonError.
   static Contents Read(engine::FileSystem& files, const std::filesystem::path& file);
-
-  // Renames a damaged profile file to PlayerProfile.json.corrupt-<UTC time, e.g.
-  // 20261226T071500Z> so no later save replaces it; returns the new name.
-  static std::filesystem::path SetAside(engine::FileSystem& files);
 };
