@@ -8,6 +8,7 @@
 #include "app/loading/loading_animation.h"
 #include "app/loading/loading_scene.h"
 #include "app/music/central_bgm_control.h"
+#include "app/player/clock_level.h"
 #include "app/player/game_user_manager.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
@@ -146,7 +147,7 @@ void CentralControl::UpdatePlayerProfile() {
     if (playerDiffLvl) {
       playerDiffLvl->SetText(LanguageSetting::getTranslate("main_player_level") +
                              LanguageSetting::LabelSeparator() +
-                             LanguageSetting::LevelLabel(player.clockLevel + 1));
+                             LanguageSetting::LevelLabel(PlayedClockLevel(player.clockLevel) + 1));
     }
     if (playerCoinsEarned) playerCoinsEarned->SetText(std::to_string(player.coinEarn));
     if (playerAvatar && player.playerIcon) {
