@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/process_state.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/file_error.h"
 #include "engine/platform/file_system.h"
 #include "music_fixture.h"
@@ -84,6 +86,9 @@ TEST_P(MainSettingsReadTest, ReadsTheFileAsTheSettingsRulesSay) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.failureLogged ? 1 : 0);
   EXPECT_EQ(log.Contains("Load Game Setting JSON File "), !c.failureLogged);
   EXPECT_FALSE(log.Contains("File not found")) << "the warning says what failed";
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.text.find_first_of("\n\r"), std::string::npos) << line.text;
+  }
   const fs::path kept = File().parent_path() / kKeptName;
   if (c.keptAside) {
     EXPECT_EQ(ReadFile(kept), c.text) << "a damaged file is kept aside, never rewritten";
@@ -134,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  true,
                  true},
-        ReadCase{"HugeNumber", R"({"Music":1e999})", {}, true, true, true}),
+        ReadCase{"HugeNumber", R"({"Music":1e999})", {}, true, true, true},
+        ReadCase{"KeyForgingALogLine",
+                 "{\"Music\":\"False\",\"x\\n[error] forged\":1}",
+                 {},
+                 true,
+                 true,
+                 true}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainSettingsTest, AMissingFileInAnExistingFolderKeepsTheMap) {
@@ -189,6 +200,32 @@ TEST_F(MainSettingsTest, AnUnreadableFileIsKeptAsideAndTheMapStays) {
     MainSettings::saveConfig();
     EXPECT_EQ(ReadFile(File()), R"({"Music":"False","Kept":"1"})");
   }
+}
+
+TEST_F(MainSettingsTest, ManyMembersAreReadAndWrittenWholeAndInOrder) {
+  std::string text = "{";
+  for (int i = 0; i < 10000; ++i) {
+    text += "\"k" + std::to_string(9999 - i) + "\":\"" + std::to_string(i) + "\",";
+  }
+  text += "\"Music\":\"False\"}";
+  WriteSettings(text);
+  MainSettings::readConfig();
+  ASSERT_EQ(MainSettings::ConfigSetting().size(), 10001u);
+  EXPECT_EQ(MainSettings::ConfigSetting().begin()->first, "k9999");
+  EXPECT_FALSE(MainSettings::MusicEnabled());
+  MainSettings::saveConfig();
+  EXPECT_EQ(ReadFile(File()), text);
+}
+
+TEST_F(MainSettingsTest, ReadingRemovesWhatAKilledSaveLeftBehind) {
+  WriteSettings(R"({"Music":"False"})");
+  const fs::path leftover =
+      File().parent_path() / "GameSettings.json.pending-0123456789abcdef0123456789abcdef";
+  WriteFile(leftover, R"({"Music":"Tr)");
+  fs::last_write_time(leftover, engine::AtomicFile::RunStart() - std::chrono::minutes(5));
+  MainSettings::readConfig();
+  EXPECT_EQ(FileNames(File().parent_path()), std::vector<std::string>{"GameSettings.json"});
+  EXPECT_FALSE(MainSettings::MusicEnabled());
 }
 
 TEST_F(MainSettingsTest, SavingWritesCompactJsonAndKeepsExtraMembers) {
