@@ -148,9 +148,10 @@ std::optional<Json> LoadExistingFile(engine::FileSystem& files) {
   try {
     contents = ProfileFile::Read(files, ProfileFile::Path());
   } catch (const std::exception& error) {
-    return StartFromBackup(files, "GameUserManager: PlayerProfile.json cannot be loaded (" +
-                                      engine::LogSafe(error.what()) + "); " +
-                                      engine::DamagedFile::KeepAsideForLog(files, ProfileFile::Path()));
+    return StartFromBackup(files,
+                           "GameUserManager: PlayerProfile.json cannot be loaded (" +
+                               engine::LogSafe(error.what()) + "); " +
+                               engine::DamagedFile::KeepAsideForLog(files, ProfileFile::Path()));
   }
   AdoptChildren(std::move(contents.user), contents.json);
   return std::move(contents.json);

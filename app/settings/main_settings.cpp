@@ -89,10 +89,10 @@ bool TakeSettings(engine::FileSystem& files, std::string_view text) {
     MainSettings::ConfigSetting() = ParseSettings(text);
     return true;
   } catch (const std::exception& failure) {
-    engine::Log::Warning(
-        "GameSettings.json holds no settings we can read (" + engine::LogSafe(failure.what()) +
-        "); " + engine::DamagedFile::KeepAsideForLog(files, MainSettings::ConfigPath()) +
-        "; the settings start empty");
+    engine::Log::Warning("GameSettings.json holds no settings we can read (" +
+                         engine::LogSafe(failure.what()) + "); " +
+                         engine::DamagedFile::KeepAsideForLog(files, MainSettings::ConfigPath()) +
+                         "; the settings start empty");
     return false;
   }
 }

@@ -140,9 +140,8 @@ bool WaitingToRetry(const State& state) {
 }
 
 void BackOff(State& state) {
-  state.retryDelay = state.retryDelay > 0.0
-                         ? std::min(state.retryDelay * 2.0, kLongestRetrySeconds)
-                         : kFirstRetrySeconds;
+  state.retryDelay = state.retryDelay > 0.0 ? std::min(state.retryDelay * 2.0, kLongestRetrySeconds)
+                                            : kFirstRetrySeconds;
   state.retryAt = Clocks::Current().RealSeconds() + state.retryDelay;
   state.changedSinceFailure = false;
 }

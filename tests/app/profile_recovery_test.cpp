@@ -135,7 +135,8 @@ std::vector<Damaged> DamagedFiles() {
       {"empty players", R"({"players":[]})"},
       {"players not a list", R"({"players":{}})"},
       {"firstLogin a number", R"({"firstLogin":5,"players":[{}]})"},
-      {"firstLogin forging a log line", "{\"firstLogin\":\"2025\\n[error] forged\",\"players\":[{}]}"},
+      {"firstLogin forging a log line",
+       "{\"firstLogin\":\"2025\\n[error] forged\",\"players\":[{}]}"},
       {"NUL after the object", sound + "\0{\"players\":[]}"s},
       {"NUL inside", sound.substr(0, 20) + "\0"s + sound.substr(20)},
       {"BOM and bad UTF-8", "\xef\xbb\xbf{\"players\":[{\"playerName\":\"\xff\"}]}"},
@@ -149,11 +150,21 @@ std::vector<Damaged> DamagedFiles() {
   };
   // Every field of a child with a value of the wrong kind.
   const std::pair<const char*, Json> wrongKinds[] = {
-      {"playerName", 5},        {"playerAge", Json::array()},   {"playerIcon", Json::object()},
-      {"profileID", 7},         {"buildversion", true},         {"giftProgress", "1"},
-      {"coinEarn", "lots"},     {"houseList", Json::array()},   {"decoList", "x"},
-      {"characterList", 3},     {"vehicleList", Json::object()}, {"clockMode", 1.5},
-      {"clockLevel", nullptr},  {"clockUI", "1"},               {"lastUpdated", Json::array()},
+      {"playerName", 5},
+      {"playerAge", Json::array()},
+      {"playerIcon", Json::object()},
+      {"profileID", 7},
+      {"buildversion", true},
+      {"giftProgress", "1"},
+      {"coinEarn", "lots"},
+      {"houseList", Json::array()},
+      {"decoList", "x"},
+      {"characterList", 3},
+      {"vehicleList", Json::object()},
+      {"clockMode", 1.5},
+      {"clockLevel", nullptr},
+      {"clockUI", "1"},
+      {"lastUpdated", Json::array()},
   };
   for (const auto& [field, value] : wrongKinds) {
     cases.push_back({field, WithField(field, value)});
@@ -175,9 +186,11 @@ TEST_F(ProfileRecoveryTest, EveryDamagedFileIsKeptAsideAndTheBackupRestored) {
     EXPECT_EQ(GameUserManager::Player().playerName, "Bo");
     EXPECT_EQ(GameUserManager::Player().coinEarn, 12);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, kKept));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "restored the players of "
-                                                        "PlayerProfile.json.bak"));
-    for (const auto& line : log.lines()) EXPECT_FALSE(HoldsControlCharacter(line.text)) << line.text;
+    const char* restored = "restored the players of PlayerProfile.json.bak";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, restored));
+    for (const auto& line : log.lines()) {
+      EXPECT_FALSE(HoldsControlCharacter(line.text)) << line.text;
+    }
   }
 }
 
@@ -242,7 +255,7 @@ TEST_F(ProfileRecoveryTest, TheBackupIsUsedWheneverItIsTheSoundCopy) {
     const char* label;
     std::optional<std::string> file;
     std::optional<std::string> backup;
-    bool restored;                      // else a fresh first child
+    bool restored;                       // else a fresh first child
     std::vector<std::string> keptAside;  // texts that must still be in the folder
     const char* warning;
   } cases[] = {

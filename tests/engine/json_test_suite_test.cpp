@@ -17,8 +17,8 @@ using engine::json::ParseStrict;
 
 // The suite's "y_" cases must parse and its "n_" cases must be refused.
 std::vector<std::filesystem::path> Cases(std::string_view prefix) {
-  const std::filesystem::path folder =
-      std::filesystem::path(HORLUNE_TESTS_SOURCE_DIR) / "engine/fixtures/JSONTestSuite/test_parsing";
+  const std::filesystem::path folder = std::filesystem::path(HORLUNE_TESTS_SOURCE_DIR) /
+                                       "engine/fixtures/JSONTestSuite/test_parsing";
   std::vector<std::filesystem::path> cases;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().filename().string().starts_with(prefix)) cases.push_back(entry.path());

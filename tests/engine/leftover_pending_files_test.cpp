@@ -57,16 +57,15 @@ TEST_F(LeftoverPendingFilesTest, OnlyPendingFilesOfTheTargetFromEarlierRunsGo) {
   Written(std::string("prefs.json.pending-") + "11111111111111111111111111111111", hours(-1));
   testing_support::LogCapture log;
   AtomicFile::RemoveLeftovers(engine::FileSystem::Default(), temp.path() / "prefs.json");
-  EXPECT_EQ(FileNames(temp.path()),
-            (std::vector<std::string>{
-                std::string("Xprefs.json.pending-") + kHex,
-                std::string("other.json.pending-") + kHex,
-                "prefs.json",
-                "prefs.json.pending-0123",
-                "prefs.json.pending-0123456789ABCDEF0123456789ABCDEF",
-                std::string("prefs.json.pending-") + kHex + "0",
-                "prefs.json.pending-11111111111111111111111111111111",
-            }));
+  EXPECT_EQ(FileNames(temp.path()), (std::vector<std::string>{
+                                        std::string("Xprefs.json.pending-") + kHex,
+                                        std::string("other.json.pending-") + kHex,
+                                        "prefs.json",
+                                        "prefs.json.pending-0123",
+                                        "prefs.json.pending-0123456789ABCDEF0123456789ABCDEF",
+                                        std::string("prefs.json.pending-") + kHex + "0",
+                                        "prefs.json.pending-11111111111111111111111111111111",
+                                    }));
   EXPECT_EQ(log.Count(engine::LogLevel::Info), 2);
 }
 

@@ -114,8 +114,7 @@ bool HoldsControlCharacter(std::string_view text) {
 // the kept copy in one clean line, and the next save writes a sound file.
 TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndPrefsStartEmpty) {
   using namespace std::string_literals;
-  const std::string oversize =
-      R"({"a":")" + std::string(Prefs::kMaxFileBytes, 'x') + R"("})";
+  const std::string oversize = R"({"a":")" + std::string(Prefs::kMaxFileBytes, 'x') + R"("})";
   const std::string cases[] = {
       "{\"a\":1",
       "",
@@ -148,7 +147,8 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndPrefsStartEmpty) {
                              (copy++ == 1 ? std::string() : "-" + std::to_string(copy - 1));
     EXPECT_EQ(ReadFile(temp.path() / kept), text) << "a second damaged file keeps the first";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, kept));
-    for (const auto& line : log.lines()) EXPECT_FALSE(HoldsControlCharacter(line.text)) << line.text;
+    for (const auto& line : log.lines())
+      EXPECT_FALSE(HoldsControlCharacter(line.text)) << line.text;
     EXPECT_FALSE(std::filesystem::exists(File()));
     Prefs::SetInt("b", 2);
     Prefs::Save();
