@@ -5,6 +5,28 @@
 
 #include "main/game_host.h"
 #include "main/launch_options.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+
+namespace {
+
+int Stopped(const std::string& reason) {
+  engine::Log::Error("horlune stopped: " + reason);
+  return 1;
+}
+
+// Whatever escapes the game is said plainly and ends it with an error code, not an abort.
+int RunGameReportingFailures(const LaunchOptions& options) {
+  try {
+    return RunGame(options);
+  } catch (const engine::NoDataFolderError& e) {
+    return Stopped(std::string(e.what()) + "; choose one with --data-dir DIR");
+  } catch (const std::exception& e) {
+    return Stopped(e.what());
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   LaunchOptions options;
@@ -18,5 +40,5 @@ int main(int argc, char** argv) {
     std::printf("%s", LaunchUsage().c_str());
     return 0;
   }
-  return RunGame(options);
+  return RunGameReportingFailures(options);
 }

@@ -9,6 +9,7 @@
 #include "app/loading/loading_scene.h"
 #include "app/music/central_bgm_control.h"
 #include "services/player/game_user_manager.h"
+#include "services/player/clock_level.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
 #include "engine/anim/animator.h"
@@ -147,7 +148,7 @@ void CentralControl::UpdatePlayerProfile() {
     if (playerDiffLvl) {
       playerDiffLvl->SetText(LanguageSetting::getTranslate("main_player_level") +
                              LanguageSetting::LabelSeparator() +
-                             LanguageSetting::LevelLabel(player.clockLevel + 1));
+                             LanguageSetting::LevelLabel(PlayedClockLevel(player.clockLevel) + 1));
     }
     if (playerCoinsEarned) playerCoinsEarned->SetText(std::to_string(player.coinEarn));
     // A child without an avatar must not wear the previous child's.

@@ -18,6 +18,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
+#include "engine/core/saturating_add.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
@@ -133,8 +135,8 @@ void CentralControl::TimerConfig() {
       timeRemaining = std::clamp(stored < elapsed ? 0.0f : stored - elapsed, 0.0f, countdownTime);
       return;
     }
-    engine::Log::Warning("CentralControl: \"sysString\" is not a departure moment (\"" + departure +
-                         "\"); the countdown starts afresh");
+    engine::Log::Warning("CentralControl: \"sysString\" is not a departure moment (\"" +
+                         engine::LogSafe(departure) + "\"); the countdown starts afresh");
   }
   // Stamped with its start, a fresh countdown survives a crash and a pause while it is due.
   engine::Prefs::SetFloat(kTimeRemainingKey, countdownTime);
@@ -199,7 +201,7 @@ void CentralControl::CoinIncrementAnimation() {
     auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), coins);
     // The badge refresh writes a number; should it not, count on from the stored coins.
     if (error != std::errc() || end != shown.data() + shown.size()) coins = GetPlayerCoins();
-    playerCoinsEarned->SetText(std::to_string(coins + 1));
+    playerCoinsEarned->SetText(std::to_string(engine::SaturatingAdd(coins, 1)));
   }
   if (--coinCount <= 0) {
     UpdatePlayerTotalCoin();
@@ -210,7 +212,9 @@ void CentralControl::CoinIncrementAnimation() {
 
 void CentralControl::UpdatePlayerTotalCoin() {
   try {
-    GameUserManager::Player().coinEarn += coinReward;
+    // Coins stop at the 32-bit limit: a payment never makes them fewer.
+    PlayerProfile& child = GameUserManager::Player();
+    child.coinEarn = engine::SaturatingAdd(child.coinEarn, coinReward);
     GameUserManager::SaveUserData(nullptr);
   } catch (const std::exception& e) {
     // The coins stay in memory and the next save writes them; the panel must still close.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -23,12 +24,16 @@ class MainSettings : public engine::Component {
   static constexpr float kMusicOnDecibels = 20.0f;
   static constexpr float kMusicOffDecibels = -80.0f;
 
+  // One setting and whatever else a file carried; a bigger file is kept aside as damaged.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
   // The process-wide map, "Music" = "True" until a read replaces it. A new runtime starts afresh.
   static ConfigMap& ConfigSetting();
 
   // Loads the map from the file. With no settings folder yet it writes the map instead (and a
   // failure of that write passes to the caller). A missing, unreadable or malformed file is
-  // logged and leaves the map as the failing step left it.
+  // logged with what failed and leaves the map as the failing step left it; an unreadable or
+  // malformed one is kept aside as GameSettings.json.corrupt-<UTC time>.
   static void readConfig();
   // Writes the whole map through the atomic writer; failures (engine::FileError) pass on.
   static void saveConfig();

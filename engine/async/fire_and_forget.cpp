@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
-#include "engine/render/log_text.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,9 @@
 namespace engine::json {
 
 // Parses a whole JSON text, refusing what a lenient reader would let through: syntax errors,
-// trailing text, a key repeated within one object and nesting deeper than maxDepth
-// (arrays and objects both count; a flat object has depth 1). Throws JsonError.
+// anything but white space after the value, a NUL byte anywhere, a key repeated within one object
+// and nesting deeper than maxDepth (arrays and objects both count; a flat object has depth 1).
+// Takes time linear in the text's length. Throws JsonError.
 nlohmann::ordered_json ParseStrict(std::string_view text, int maxDepth = 64);
 
 }  // namespace engine::json

@@ -21,6 +21,15 @@ class AtomicFile {
   // failure is raised.
   static void Write(FileSystem& files, const std::filesystem::path& path, std::string_view text,
                     Backup backup);
+
+  // Removes the pending files of writes to path that were cut short (a killed process leaves
+  // them, each with a copy of a save in it) when they were last written before startedAt.
+  // Logs each removal; a failure is logged, never raised.
+  static void RemoveLeftovers(FileSystem& files, const std::filesystem::path& path,
+                              std::filesystem::file_time_type startedAt = RunStart());
+  // When this run began (a new runtime counts as a new run): a pending file from before then
+  // belongs to no write of ours that is still going on.
+  static std::filesystem::file_time_type RunStart();
 };
 
 }  // namespace engine

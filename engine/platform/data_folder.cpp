@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/process_state.h"
@@ -25,7 +24,8 @@ std::filesystem::path HomeFolder() {
   if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     return entry->pw_dir;
   }
-  throw std::runtime_error("No home folder: set HOME or XDG_DATA_HOME");
+  throw NoDataFolderError(
+      "no data folder: neither XDG_DATA_HOME nor HOME is set and the account has no home folder");
 }
 
 std::filesystem::path DefaultFolder() {

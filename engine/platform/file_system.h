@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,10 @@ class FileSystem {
 
   virtual ~FileSystem() = default;
 
-  // The real file system of this machine.
+  // The file system the game uses: this machine's own, unless a test installed another.
   static FileSystem& Default();
+  // A null one brings this machine's back; so does a process-state reset.
+  static void Install(std::shared_ptr<FileSystem> files);
 
   // Makes the folder and any missing parents; an existing folder is fine.
   virtual void CreateDirectories(const Path& folder) = 0;
@@ -39,7 +43,9 @@ class FileSystem {
   virtual bool Exists(const Path& path) = 0;
   // Removes a file; false when there was none.
   virtual bool Remove(const Path& file) = 0;
-  virtual std::string ReadText(const Path& file) = 0;
+  // The whole content of a file that holds at most maxBytes; a bigger one fails with EFBIG
+  // before more than maxBytes + 1 bytes are read, and a folder with EISDIR.
+  virtual std::string ReadText(const Path& file, std::size_t maxBytes) = 0;
 
   // Puts replacement in the place of target; the old target stays reachable as backup (an older
   // backup is replaced). Made of Link, Rename and FlushFolder.

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "engine/platform/file_error.h"
@@ -103,15 +105,26 @@ bool PosixFileSystem::Remove(const Path& file) {
   throw FileError("remove", file, errno);
 }
 
-std::string PosixFileSystem::ReadText(const Path& file) {
+std::string PosixFileSystem::ReadText(const Path& file, std::size_t maxBytes) {
   FileHandle handle(OpenOrThrow(file, O_RDONLY, "open for reading"), file);
+  struct stat info {};
+  if (::fstat(handle.Descriptor(), &info) != 0) throw FileError("look up", file, errno);
+  if (S_ISDIR(info.st_mode)) throw FileError("read", file, EISDIR);
+  // The size is only a hint (the file may grow while it is read); the loop enforces the limit.
+  if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    throw FileError("read", file, EFBIG);
+  }
   std::string text;
+  text.reserve(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
   char buffer[16384];
   for (;;) {
     ssize_t count =
         RetryOnInterrupt([&] { return ::read(handle.Descriptor(), buffer, sizeof buffer); });
     if (count < 0) throw FileError("read", file, errno);
     if (count == 0) break;
+    if (static_cast<std::size_t>(count) > maxBytes - text.size()) {
+      throw FileError("read", file, EFBIG);
+    }
     text.append(buffer, static_cast<std::size_t>(count));
   }
   Close(handle);

@@ -18,7 +18,7 @@ class PosixFileSystem final : public FileSystem {
   void FlushFolder(const Path& folder) override;
   bool Exists(const Path& path) override;
   bool Remove(const Path& file) override;
-  std::string ReadText(const Path& file) override;
+  std::string ReadText(const Path& file, std::size_t maxBytes) override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -7,13 +8,17 @@
 #include <stdexcept>
 #include <variant>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/core/process_state.h"
 #include "engine/json/compact_writer.h"
 #include "engine/json/float32.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
+#include "engine/json/unique_object.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/damaged_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_system.h"
 
@@ -23,10 +28,18 @@ namespace {
 using Value = std::variant<std::int32_t, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
+// A save that fails is tried again after the next change, or when the wait has passed; the
+// wait doubles with each failure, so a disk that refuses every write is not written every frame.
+constexpr double kFirstRetrySeconds = 1.0;
+constexpr double kLongestRetrySeconds = 60.0;
+
 struct State {
   bool loaded = false;
   bool dirty = false;
   bool saveFailureLogged = false;
+  bool changedSinceFailure = false;
+  double retryDelay = 0.0;  // 0 while saves work
+  double retryAt = 0.0;
   Values values;
 };
 
@@ -67,23 +80,17 @@ Values Parse(const std::string& text) {
 }
 
 void KeepCorruptFile(const std::filesystem::path& file, const std::string& reason) {
-  std::filesystem::path kept = file;
-  kept += ".corrupt";
-  try {
-    FileSystem::Default().Rename(file, kept);
-    Log::Warning("Prefs: " + file.string() + " could not be read (" + reason + "); kept it as " +
-                 kept.filename().string() + " and started with empty preferences");
-  } catch (const std::exception& error) {
-    Log::Warning("Prefs: " + file.string() + " could not be read (" + reason + ") nor set aside (" +
-                 error.what() + "); started with empty preferences");
-  }
+  Log::Warning("Prefs: " + LogSafe(file.string()) + " could not be read (" + LogSafe(reason) +
+               "); " + DamagedFile::KeepAsideForLog(FileSystem::Default(), file) +
+               "; started with empty preferences");
 }
 
 Values LoadValues() {
   std::filesystem::path file = PrefsFile();
+  AtomicFile::RemoveLeftovers(FileSystem::Default(), file);
   try {
     if (!FileSystem::Default().Exists(file)) return {};
-    return Parse(FileSystem::Default().ReadText(file));
+    return Parse(FileSystem::Default().ReadText(file, Prefs::kMaxFileBytes));
   } catch (const std::exception& error) {
     KeepCorruptFile(file, error.what());
     return {};
@@ -107,18 +114,36 @@ const T* Find(std::string_view key) {
   return found == values.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
+void MarkChanged(State& state) {
+  state.dirty = true;
+  state.changedSinceFailure = true;
+}
+
 void Store(std::string_view key, Value value) {
   State& state = Loaded();
   state.values.insert_or_assign(std::string(key), std::move(value));
-  state.dirty = true;
+  MarkChanged(state);
 }
 
 nlohmann::ordered_json ToJson(const Values& values) {
-  nlohmann::ordered_json root = nlohmann::ordered_json::object();
+  json::Members members;
+  members.reserve(values.size());
   for (const auto& [key, value] : values) {
-    std::visit([&](const auto& held) { root[key] = held; }, value);
+    std::visit([&](const auto& held) { members.emplace_back(key, held); }, value);
   }
-  return root;
+  return json::ObjectOfUniqueMembers(std::move(members));
+}
+
+bool WaitingToRetry(const State& state) {
+  return state.retryDelay > 0.0 && !state.changedSinceFailure &&
+         Clocks::Current().RealSeconds() < state.retryAt;
+}
+
+void BackOff(State& state) {
+  state.retryDelay = state.retryDelay > 0.0 ? std::min(state.retryDelay * 2.0, kLongestRetrySeconds)
+                                            : kFirstRetrySeconds;
+  state.retryAt = Clocks::Current().RealSeconds() + state.retryDelay;
+  state.changedSinceFailure = false;
 }
 
 }  // namespace
@@ -164,13 +189,13 @@ void Prefs::DeleteKey(std::string_view key) {
   auto found = state.values.find(key);
   if (found == state.values.end()) return;
   state.values.erase(found);
-  state.dirty = true;
+  MarkChanged(state);
 }
 
 void Prefs::DeleteAll() {
   State& state = Loaded();
   state.values.clear();
-  state.dirty = true;
+  MarkChanged(state);
 }
 
 void Prefs::Save() {
@@ -179,16 +204,19 @@ void Prefs::Save() {
   AtomicFile::Write(FileSystem::Default(), PrefsFile(), text, AtomicFile::Backup::None);
   state.dirty = false;
   state.saveFailureLogged = false;
+  state.retryDelay = 0.0;
 }
 
 void Prefs::SaveIfDirty() {
   State& state = Current();
-  if (!state.loaded || !state.dirty) return;
+  if (!state.loaded || !state.dirty || WaitingToRetry(state)) return;
   try {
     Save();
   } catch (const std::exception& error) {
+    BackOff(state);
     if (!state.saveFailureLogged) {
-      Log::Warning(std::string("Prefs: could not save, will retry: ") + error.what());
+      Log::Warning("Prefs: could not save, will retry after the next change or a wait: " +
+                   LogSafe(error.what()));
       state.saveFailureLogged = true;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,9 +9,13 @@ namespace engine {
 
 // Small remembered values (the selected child, the language, volumes), kept by key in
 // "prefs.json" in the data folder. Each value keeps the type it was set with; a getter of
-// another type answers its default. Read lazily on first use; written atomically.
+// another type answers its default. Read lazily on first use; written atomically. A file that
+// cannot be read is kept aside as prefs.json.corrupt-<UTC time> and the values start empty.
 class Prefs {
  public:
+  // A few dozen small values; a bigger file is kept aside as damaged.
+  static constexpr std::size_t kMaxFileBytes = 4 << 20;
+
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
   static void SetInt(std::string_view key, std::int32_t value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
@@ -26,6 +31,7 @@ class Prefs {
   static void Save();
   // Writes only when something changed since the last save. Called by the runtime at the end of
   // each frame and on quit, so a failure is logged (once until a save works) instead of raised.
+  // After a failure it waits for the next change, or for a delay that doubles up to a minute.
   static void SaveIfDirty();
 };
 

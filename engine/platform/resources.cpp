@@ -13,6 +13,9 @@
 namespace engine {
 namespace {
 
+// Our own texts and tables are small; this only stops a broken install from eating memory.
+constexpr std::size_t kMaxTextBytes = 64 << 20;
+
 std::optional<std::filesystem::path>& ChosenRoot() {
   static std::optional<std::filesystem::path> root;
   return root;
@@ -110,7 +113,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   std::optional<std::filesystem::path> file = Resolve(path, {".json", ".txt"});
   if (!file) return std::nullopt;
   try {
-    return FileSystem::Default().ReadText(*file);
+    return FileSystem::Default().ReadText(*file, kMaxTextBytes);
   } catch (const std::exception& error) {
     Log::Warning("Resources: could not read \"" + Printable(path) + "\": " + error.what());
     return std::nullopt;

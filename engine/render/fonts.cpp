@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/platform/resources.h"
-#include "engine/render/log_text.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/log_text.h"
+#include "engine/core/log_text.h"
 #include "engine/render/sorting_layers.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/url_parts.h"
 #include "engine/platform/app_info.h"
-#include "engine/render/log_text.h"
+#include "engine/core/log_text.h"
 #include "membership/transport/membership_refusal.h"
 #include "membership/transport/playfab_title.h"
 #include "membership/transport/ticket_rules.h"

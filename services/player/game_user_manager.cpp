@@ -11,9 +11,15 @@
 #include "services/player/zov_cloud_local_store.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/core/process_state.h"
 #include "engine/platform/file_error.h"
 #include "engine/platform/file_system.h"
+#include "engine/json/find_key.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/damaged_file.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/guid.h"
 #include "engine/platform/prefs.h"
 #include "services/player/cloud_save_hooks.h"
 
@@ -68,66 +74,87 @@ void SelectStoredChild() {
   GameUserManager::SetProfileID(index);
 }
 
-void CreateFirstProfile() {
+// A child without an id could never be saved: no stored "profileID" would ever match it. It gets
+// a fresh one, which the next save writes. listed is the JSON list the children were read from.
+void GiveEveryChildAnId(const Json* listed) {
+  std::vector<PlayerProfile>& players = *PlayerList();
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    PlayerProfile& player = players[i];
+    bool keyPresent = listed && listed->is_array() && i < listed->size() &&
+                      engine::json::FindKey((*listed)[i], "profileID") != nullptr;
+    if (player.profileID && keyPresent) continue;
+    // A missing key already gave the record a fresh id, as a new record gets.
+    if (!player.profileID) player.profileID = engine::NewGuid().ToHyphenated();
+    engine::Log::Warning("GameUserManager: child " + std::to_string(i) +
+                         " was read without a profileID; it is now " + *player.profileID +
+                         ", written with the next save");
+  }
+}
+
+// Takes children read from a file (or the cloud) into the store and selects the stored one.
+void AdoptChildren(GameUser user, const Json& root) {
+  Current().user = std::move(user);
+  GiveEveryChildAnId(engine::json::FindKey(root, "players"));
+  SelectStoredChild();
+}
+
+void CreateFirstProfile(engine::FileSystem& files) {
   engine::Log::Info("Create JSON File");
   GameUser user;
   user.players.emplace();
   user.players->emplace_back(std::nullopt, "4", std::nullopt);
   Current().user = std::move(user);
   GameUserManager::SetProfileID(0);
-  engine::FileSystem::Default().CreateDirectories(ProfileFile::Folder());
-  ZovCloudLocalStore::AtomicWrite(ProfileFile::Path(),
+  files.CreateDirectories(ProfileFile::Folder());
+  ZovCloudLocalStore::AtomicWrite(files, ProfileFile::Path(),
                                   ProfileJson::Write(ProfileJson::ToJson(*Current().user)));
 }
 
-// The backup's players, when the backup is sound; it is then written back as the profile file.
-std::optional<ProfileFile::Contents> ReadBackup() {
-  engine::FileSystem& files = engine::FileSystem::Default();
-  std::filesystem::path backup = ProfileFile::BackupPath();
+// The backup, when it is sound. A damaged one is kept aside too, so that the first save of a
+// fresh start cannot replace what is left of it.
+std::optional<ProfileFile::Contents> ReadBackup(engine::FileSystem& files) {
+  const std::filesystem::path backup = ProfileFile::BackupPath();
   try {
     if (!files.Exists(backup)) return std::nullopt;
     return ProfileFile::Read(files, backup);
   } catch (const std::exception& error) {
-    engine::Log::Warning("GameUserManager: " + backup.filename().string() +
-                         " cannot be used either: " + error.what());
+    engine::Log::Warning("GameUserManager: PlayerProfile.json.bak cannot be used either (" +
+                         engine::LogSafe(error.what()) + "); " +
+                         engine::DamagedFile::KeepAsideForLog(files, backup));
     return std::nullopt;
   }
 }
 
-// A damaged profile file is never overwritten: it is renamed out of the way first, then the
-// game goes on from the backup or, without one, as on a first start.
-std::optional<Json> RecoverFromDamagedFile(const std::string& reason) {
-  std::string warning = "GameUserManager: PlayerProfile.json cannot be loaded (" + reason + ")";
-  try {
-    std::filesystem::path kept = ProfileFile::SetAside(engine::FileSystem::Default());
-    warning += "; kept it as " + kept.filename().string();
-  } catch (const std::exception& error) {
-    warning += std::string("; it could not be set aside: ") + error.what();
-  }
-  std::optional<ProfileFile::Contents> backup = ReadBackup();
+// Goes on from the backup, written back as the profile file, or without a sound one as on a
+// first start. Safe to cut short anywhere: until the backup's text is in place there is no
+// profile file, and the next start comes here again.
+std::optional<Json> StartFromBackup(engine::FileSystem& files, const std::string& warning) {
+  std::optional<ProfileFile::Contents> backup = ReadBackup(files);
   if (!backup) {
     engine::Log::Warning(warning + "; starting as on a first start");
-    CreateFirstProfile();
+    CreateFirstProfile(files);
     return std::nullopt;
   }
   engine::Log::Warning(warning + "; restored the players of PlayerProfile.json.bak");
-  Current().user = std::move(backup->user);
-  SelectStoredChild();
-  ZovCloudLocalStore::AtomicWrite(ProfileFile::Path(), backup->text);
+  AdoptChildren(std::move(backup->user), backup->json);
+  ZovCloudLocalStore::AtomicWrite(files, ProfileFile::Path(), backup->text);
   return std::move(backup->json);
 }
 
-// Loads an existing file; returns the mirror for the cloud-save driver.
-std::optional<Json> LoadExistingFile() {
+// Loads an existing file; returns the mirror for the cloud-save driver. A damaged file is never
+// overwritten: it is renamed out of the way before anything else is written.
+std::optional<Json> LoadExistingFile(engine::FileSystem& files) {
   engine::Log::Info("Load JSON File");
   ProfileFile::Contents contents;
   try {
-    contents = ProfileFile::Read(engine::FileSystem::Default(), ProfileFile::Path());
+    contents = ProfileFile::Read(files, ProfileFile::Path());
   } catch (const std::exception& error) {
-    return RecoverFromDamagedFile(error.what());
+    return StartFromBackup(files,
+                           "GameUserManager: PlayerProfile.json cannot be loaded (" +
+                               engine::LogSafe(error.what()) + "); " +
+                               engine::DamagedFile::KeepAsideForLog(files, ProfileFile::Path()));
   }
-  Current().user = std::move(contents.user);
-  SelectStoredChild();
+  AdoptChildren(std::move(contents.user), contents.json);
   return std::move(contents.json);
 }
 
@@ -158,11 +185,16 @@ std::int32_t GameUserManager::selectedProfileIndex() {
 }
 
 void GameUserManager::LoadUserProgressData() {
+  engine::FileSystem& files = engine::FileSystem::Default();
+  engine::AtomicFile::RemoveLeftovers(files, ProfileFile::Path());
   std::optional<Json> mirror;
-  if (engine::FileSystem::Default().Exists(ProfileFile::Path())) {
-    mirror = LoadExistingFile();
+  if (files.Exists(ProfileFile::Path())) {
+    mirror = LoadExistingFile(files);
+  } else if (files.Exists(ProfileFile::BackupPath())) {
+    // Only a start cut short after the damaged file was moved away leaves a backup alone.
+    mirror = StartFromBackup(files, "GameUserManager: PlayerProfile.json is missing");
   } else {
-    CreateFirstProfile();
+    CreateFirstProfile(files);
   }
   CloudSaveHooks::Current().Loaded(mirror);
 }
@@ -248,6 +280,7 @@ void GameUserManager::ApplyCloudPlayers(const Json& players) {
   std::vector<PlayerProfile> list;
   for (const Json& entry : players) list.push_back(ProfileJson::ReadPlayer(entry));
   user.players = std::move(list);
+  GiveEveryChildAnId(&players);
   SelectStoredChild();
   engine::FileSystem::Default().CreateDirectories(ProfileFile::Folder());
   ZovCloudLocalStore::AtomicWrite(ProfileFile::Path(), CloudSaveHooks::Current().LocalJson(user));

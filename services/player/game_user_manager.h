@@ -27,9 +27,11 @@ class GameUserManager {
   static std::int32_t selectedProfileIndex();
 
   // Reads "Player/PlayerProfile.json" from the data folder, or creates it with one child, and
-  // selects the child of the stored "profileID". A damaged file (unreadable, not JSON, no
-  // players) is kept aside as PlayerProfile.json.corrupt-<UTC time>; the game then goes on from
-  // PlayerProfile.json.bak when that one is sound, else as on a first start.
+  // selects the child of the stored "profileID". A damaged file (unreadable, too big, not JSON,
+  // no players) is kept aside as PlayerProfile.json.corrupt-<UTC time>; the game then goes on
+  // from PlayerProfile.json.bak when that one is sound (also when the file itself is missing),
+  // else as on a first start. A child read without an id gets a fresh one. Pending files that
+  // an earlier run left are removed first.
   static void LoadUserProgressData();
   // Stamps the selected child and writes the whole file; writes nothing when no child carries
   // the stored id. The callback is never called.

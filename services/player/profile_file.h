@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -8,7 +9,7 @@
 #include "services/player/game_user.h"
 #include "engine/platform/file_system.h"
 
-// Where the profile file lives and how a copy of it is read and set aside.
+// Where the profile file lives and how a copy of it is read.
 class ProfileFile {
  public:
   struct Contents {
@@ -17,15 +18,16 @@ class ProfileFile {
     std::string text;
   };
 
+  // 32 children with every city item bought come to well under 1 MiB; anything this big is
+  // not a profile the game wrote.
+  static constexpr std::size_t kMaxBytes = 8 << 20;
+
   // The folder "Player" in the data folder, and "PlayerProfile.json" in it.
   static std::filesystem::path Folder();
   static std::filesystem::path Path();
   static std::filesystem::path BackupPath();
 
-  // Reads a profile file that must hold at least one player; throws FileError or JsonError.
+  // Reads a profile file that must hold at least one player and at most kMaxBytes; throws
+  // FileError or JsonError.
   static Contents Read(engine::FileSystem& files, const std::filesystem::path& file);
-
-  // Renames a damaged profile file to PlayerProfile.json.corrupt-<UTC time, e.g.
-  // 20261226T071500Z> so no later save replaces it; returns the new name.
-  static std::filesystem::path SetAside(engine::FileSystem& files);
 };

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/json/compact_writer.h"
 #include "engine/json/find_key.h"
 #include "engine/json/float32.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
+#include "engine/json/unique_object.h"
 
 namespace {
 
@@ -85,15 +88,23 @@ Json FieldToJson(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json();
 }
 
+// A name listed twice keeps its first place and its last position, as assigning by key would;
+// built in one pass, so that a long list does not make every save slower than the last.
 Json FieldToJson(const std::optional<ItemPositions>& positions) {
   if (!positions) return Json();
-  Json object = Json::object();
+  engine::json::Members members;
+  std::unordered_map<std::string_view, std::size_t> placeOf;
   for (const auto& [name, numbers] : *positions) {
     Json list = Json::array();
     for (float number : numbers) list.push_back(static_cast<double>(number));
-    object[name] = std::move(list);
+    auto [place, isNew] = placeOf.try_emplace(name, members.size());
+    if (isNew) {
+      members.emplace_back(name, std::move(list));
+    } else {
+      members[place->second].second = std::move(list);
+    }
   }
-  return object;
+  return engine::json::ObjectOfUniqueMembers(std::move(members));
 }
 
 Json FieldToJson(const std::optional<std::vector<std::string>>& names) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "services/language/language_catalog.h"
 #include "services/player/game_user_manager.h"
 #include "app/root/central_control.h"
@@ -157,6 +161,27 @@ TEST_F(CentralControlTest, ABadgeOfAChildWithoutAvatarShowsNoneOfTheLastChild) {
   engine::Prefs::SetString("profileID", *(*user->players)[1].profileID);
   root->UpdatePlayerProfile();
   EXPECT_EQ(root->playerAvatar->sprite(), nullptr);
+}
+
+// A file may hold any level; one outside the five plays, and is shown, as the first, and no
+// text is made by arithmetic that overflows.
+TEST_F(CentralControlTest, ALevelOutsideTheFiveIsShownAsTheFirst) {
+  StartApp();
+  CentralControl* root = CentralControl::Instance();
+  PlayerProfile& child = GameUserManager::Player();
+  child.clockLevel = 0;
+  root->UpdatePlayerProfile();
+  const std::string first = root->playerDiffLvl->text();
+  for (std::int32_t level : {std::numeric_limits<std::int32_t>::max(),
+                             std::numeric_limits<std::int32_t>::min(), 5, -1}) {
+    child.clockLevel = level;
+    root->UpdatePlayerProfile();
+    EXPECT_EQ(root->playerDiffLvl->text(), first) << level;
+  }
+  child.clockLevel = 4;
+  root->UpdatePlayerProfile();
+  EXPECT_NE(root->playerDiffLvl->text(), first);
+  EXPECT_NE(root->playerDiffLvl->text().find('5'), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <string>
 
 #include "app/reward/departure_moment.h"
 #include "app/reward/mobile_notifs.h"
@@ -13,6 +16,7 @@
 #include "engine/render/button.h"
 #include "engine/render/text.h"
 #include "reward_run.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -197,6 +201,34 @@ TEST_F(TimedRewardTest, CollectingPaysFiftyCoinsCountedUpOnTheBadgeAndRestartsTh
   EXPECT_FALSE(PanelOpen());
   EXPECT_EQ(CentralControl::coinReward, 0);
   EXPECT_GT(CentralControl::timeRemaining, 7190.0f);
+}
+
+TEST_F(TimedRewardTest, CoinsStopAtTheLargestCountInsteadOfWrapping) {
+  constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+  for (int start : {kMost - 20, kMost}) {
+    SCOPED_TRACE(start);
+    run.child().coinEarn = start;
+    run.root().UpdatePlayerProfile();
+    MakeDue();
+    run.Tap(Timer());
+    TapConfirm();
+    run.test.StepSeconds(0.55f);
+    ASSERT_TRUE(run.StepUntil([] { return !CentralControl::animationLock; }, 2.0f));
+    EXPECT_EQ(run.child().coinEarn, kMost);
+    EXPECT_EQ(run.SavedChild().coinEarn, kMost);
+    EXPECT_EQ(run.root().playerCoinsEarned->text(), std::to_string(kMost));
+  }
+}
+
+TEST_F(TimedRewardTest, AStoredDepartureThatIsNoMomentCannotForgeLogLines) {
+  engine::Prefs::SetString("sysString", "12\n[error] forged\r");
+  testing_support::LogCapture log;
+  run.root().TimerConfig();
+  ASSERT_TRUE(log.Contains(engine::LogLevel::Warning, "sysString"));
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.text.find_first_of("\n\r"), std::string::npos) << line.text;
+  }
+  EXPECT_FLOAT_EQ(CentralControl::timeRemaining, 7200.0f);
 }
 
 TEST_F(TimedRewardTest, ASecondConfirmWhileCoinsArePaidDoesNothing) {

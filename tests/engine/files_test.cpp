@@ -55,7 +55,22 @@ TEST_F(FilesTest, WritesAndReadsBackEveryByte) {
   files.Flush(handle);
   files.Close(handle);
   EXPECT_FALSE(handle.IsOpen());
-  EXPECT_EQ(files.ReadText(Path("big")), bytes);
+  EXPECT_EQ(files.ReadText(Path("big"), bytes.size()), bytes);
+}
+
+TEST_F(FilesTest, ReadingStopsAtTheLimitAndRefusesFolders) {
+  WriteFile(Path("ten"), "0123456789");
+  EXPECT_EQ(files.ReadText(Path("ten"), 10), "0123456789");
+  for (const char* name : {"ten", "folder"}) {
+    std::filesystem::create_directories(Path("folder"));
+    try {
+      files.ReadText(Path(name), 9);
+      ADD_FAILURE() << name << " was read";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.ErrorNumber(), std::string(name) == "ten" ? EFBIG : EISDIR) << name;
+      EXPECT_EQ(error.Path(), Path(name));
+    }
+  }
 }
 
 TEST_F(FilesTest, ReplaceWithBackupKeepsTheOldContentAndReplacesAnOlderBackup) {
@@ -92,7 +107,7 @@ TEST_F(FilesTest, FailuresNameThePath) {
   WriteFile(Path("plain"), "x");
   EXPECT_THROW(files.CreateDirectories(Path("plain") / "sub"), FileError);
   try {
-    files.ReadText(Path("missing"));
+    files.ReadText(Path("missing"), 100);
     FAIL();
   } catch (const FileError& error) {
     EXPECT_EQ(error.Path(), Path("missing"));

@@ -45,6 +45,34 @@ TEST(ParseStrictTest, RefusesBadText) {
   }
 }
 
+TEST(ParseStrictTest, ANulByteAnywhereIsRefused) {
+  using namespace std::string_literals;
+  const std::string cases[] = {
+      "1\0"s, "123\0"s, "{\"a\":1}\0{\"b\":2}"s, "[1]\0 "s, "\0[1]"s, "[1,\0 2]"s, "\"a\0b\""s,
+  };
+  for (const std::string& text : cases) {
+    EXPECT_THROW(ParseStrict(text), JsonError) << testing::PrintToString(text);
+  }
+  EXPECT_NO_THROW(ParseStrict(" [1] \n\t\r "));
+}
+
+TEST(ParseStrictTest, AnObjectOfManyKeysKeepsEveryMemberInOrder) {
+  std::string text = "{";
+  for (int i = 0; i < 20000; ++i) {
+    text += (i ? ",\"k" : "\"k") + std::to_string(19999 - i) + "\":[" + std::to_string(i) + "]";
+  }
+  text += "}";
+  Json value = ParseStrict(text);
+  ASSERT_EQ(value.size(), 20000u);
+  int i = 0;
+  for (const auto& [key, member] : value.items()) {
+    ASSERT_EQ(key, "k" + std::to_string(19999 - i));
+    ASSERT_EQ(member, Json::array({i}));
+    ++i;
+  }
+  EXPECT_EQ(value["k0"], Json::array({19999}));
+}
+
 TEST(ParseStrictTest, SameKeyInDifferentObjectsIsFine) {
   EXPECT_NO_THROW(ParseStrict(R"({"k":{"k":1},"j":[{"k":1},{"k":2}]})"));
 }

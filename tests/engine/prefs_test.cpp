@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/process_state.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_error.h"
+#include "engine/platform/file_system.h"
 #include "engine/platform/prefs.h"
+#include "support/failing_file_system.h"
 #include "support/file_reading.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -98,25 +105,133 @@ TEST_F(PrefsTest, AResetDropsUnsavedValuesAndReadsTheNewFolder) {
   EXPECT_EQ(Prefs::GetInt("b"), 2);
 }
 
-TEST_F(PrefsTest, ACorruptFileIsKeptAsideAndPrefsStartEmpty) {
-  const char* cases[] = {
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Each damaged file is kept aside under its own name, the values start empty, the warning names
+// the kept copy in one clean line, and the next save writes a sound file.
+TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndPrefsStartEmpty) {
+  using namespace std::string_literals;
+  const std::string oversize = R"({"a":")" + std::string(Prefs::kMaxFileBytes, 'x') + R"("})";
+  const std::string cases[] = {
       "{\"a\":1",
+      "",
       "[1,2]",
       R"({"a":true})",
       R"({"a":null})",
+      R"({"a":[1]})",
+      R"({"a":{"b":1}})",
       R"({"a":4294967296})",
+      R"({"a":-2147483649})",
       R"({"a":1e300})",
+      R"({"a":1e999})",
       R"({"a":1,"a":2})",
+      "{\"a\":1}\0{\"b\":2}"s,
+      "{\"a\":\"x\0y\"}"s,
+      "\xEF\xBB\xBF{\"a\":\"\xFF\"}",
+      "{\"a\\n[error] forged\":true}",
+      oversize,
   };
-  for (const char* text : cases) {
+  auto clock = std::make_shared<engine::ManualClock>();
+  engine::Clocks::Install(clock);
+  int copy = 1;
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text.substr(0, 40)));
     Restart();
     WriteFile(File(), text);
     testing_support::LogCapture log;
-    EXPECT_FALSE(Prefs::HasKey("a")) << text;
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "prefs.json.corrupt")) << text;
-    EXPECT_EQ(ReadFile(temp.path() / "prefs.json.corrupt"), text);
-    EXPECT_FALSE(std::filesystem::exists(File())) << text;
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    const std::string kept = "prefs.json.corrupt-20260101T000000Z" +
+                             (copy++ == 1 ? std::string() : "-" + std::to_string(copy - 1));
+    EXPECT_EQ(ReadFile(temp.path() / kept), text) << "a second damaged file keeps the first";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, kept));
+    for (const auto& line : log.lines())
+      EXPECT_FALSE(HoldsControlCharacter(line.text)) << line.text;
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    Prefs::SetInt("b", 2);
+    Prefs::Save();
+    EXPECT_EQ(ReadFile(File()), R"({"b":2})");
   }
+  engine::Clocks::Install(nullptr);
+}
+
+TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsKeptAsideAndSavingWorksAgain) {
+  std::filesystem::create_directories(File() / "inside");
+  testing_support::LogCapture log;
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Is a directory"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "kept it as prefs.json.corrupt-"));
+  Prefs::SetInt("a", 1);
+  Prefs::Save();
+  Restart();
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+TEST_F(PrefsTest, AByteOrderMarkBeforeSoundJsonIsRead) {
+  WriteFile(File(), "\xEF\xBB\xBF{\"a\":7}");
+  EXPECT_EQ(Prefs::GetInt("a"), 7);
+  EXPECT_EQ(testing_support::FileNames(temp.path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsTest, ManyKeysAreReadAndWrittenWhole) {
+  std::string text = "{";
+  for (int i = 0; i < 10000; ++i) {
+    text += (i ? ",\"" : "\"") + std::to_string(100000 + i) + "\":" + std::to_string(i);
+  }
+  text += "}";
+  WriteFile(File(), text);
+  EXPECT_EQ(Prefs::GetInt("100000"), 0);
+  EXPECT_EQ(Prefs::GetInt("109999"), 9999);
+  Prefs::SetInt("100000", -1);
+  Prefs::Save();
+  Restart();
+  EXPECT_EQ(Prefs::GetInt("100000"), -1);
+  EXPECT_EQ(Prefs::GetInt("105000"), 5000);
+  EXPECT_EQ(ReadFile(File()).size(), text.size() + 1);
+}
+
+// A disk that refuses every write: the game does not write and flush a new pending file every
+// frame. It tries again after a change, or after a wait that doubles each time.
+TEST_F(PrefsTest, AFailingSaveBacksOffInsteadOfTryingEveryFrame) {
+  auto clock = std::make_shared<engine::ManualClock>();
+  engine::Clocks::Install(clock);
+  auto files = std::make_shared<testing_support::FailingFileSystem>();
+  engine::FileSystem::Install(files);
+  WriteFile(temp.path() / "not-a-folder", "x");
+  engine::DataFolder::Set(temp.path() / "not-a-folder");
+  auto attempts = [&] {
+    return std::count(files->Calls().begin(), files->Calls().end(), "CreateDirectories");
+  };
+  auto frames = [&](double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      clock->Advance(1.0 / 60);
+      Prefs::SaveIfDirty();
+    }
+  };
+  testing_support::LogCapture log;
+  Prefs::SetInt("a", 1);
+  frames(0.9);
+  EXPECT_EQ(attempts(), 1);
+  frames(0.2);
+  EXPECT_EQ(attempts(), 2) << "again after a second";
+  frames(1.8);
+  EXPECT_EQ(attempts(), 2) << "then after two seconds";
+  frames(0.3);
+  EXPECT_EQ(attempts(), 3);
+  Prefs::SetInt("a", 2);
+  frames(1.0 / 60);
+  EXPECT_EQ(attempts(), 4) << "a change is tried at the end of its frame";
+  frames(50.0);
+  EXPECT_EQ(attempts(), 6) << "after waits of 8 s and 16 s; the next one is 32 s";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+
+  std::filesystem::remove(temp.path() / "not-a-folder");
+  frames(60.0);
+  EXPECT_EQ(ReadFile(temp.path() / "not-a-folder" / "prefs.json"), R"({"a":2})");
+  EXPECT_EQ(Prefs::GetInt("a"), 2);
+  engine::Clocks::Install(nullptr);
 }
 
 TEST_F(PrefsTest, AFailedSaveKeepsTheChangesAndWarnsOnce) {

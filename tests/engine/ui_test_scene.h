@@ -11,7 +11,7 @@
 namespace ui_test {
 
 inline std::filesystem::path FixturesRoot() {
-  return std::filesystem::path(HORLUNE_TESTS_DIR) / "engine" / "fixtures";
+  return std::filesystem::path(HORLUNE_TESTS_SOURCE_DIR) / "engine" / "fixtures";
 }
 
 // A rect transform object placed by anchors, offsets and pivot.

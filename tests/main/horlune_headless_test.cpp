@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/json/strict_reader.h"
 #include "support/file_reading.h"
@@ -43,6 +50,64 @@ TEST(HorluneHeadlessTest, FirstStartMakesTheProfileFileAndExitsCleanly) {
   EXPECT_GT(sky[2], 150) << "blue sky expected at the top of the splash";
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(image);
+}
+
+struct Finished {
+  int exitCode;  // -1 when the program did not exit by itself
+  std::string errors;
+};
+
+// Runs the program where nothing says where a home folder is: no HOME, no XDG_DATA_HOME, and,
+// through a user namespace, an account with no passwd entry. None when this machine allows no
+// user namespace.
+std::optional<Finished> RunWithoutAHome(std::vector<std::string> arguments) {
+  const uid_t outer = ::getuid();
+  uid_t homeless = 54321;
+  while (::getpwuid(homeless) != nullptr) ++homeless;
+  int errors[2];
+  if (::pipe(errors) != 0) return std::nullopt;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(errors[1], STDERR_FILENO);
+    ::close(errors[0]);
+    if (::unshare(CLONE_NEWUSER) != 0) _exit(77);
+    const std::string map = std::to_string(homeless) + " " + std::to_string(outer) + " 1";
+    int uidMap = ::open("/proc/self/uid_map", O_WRONLY);
+    if (uidMap < 0 || ::write(uidMap, map.data(), map.size()) < 0) _exit(77);
+    ::close(uidMap);
+    arguments.insert(arguments.begin(), HORLUNE_BINARY);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    char* noEnvironment[] = {nullptr};
+    ::execve(HORLUNE_BINARY, argv.data(), noEnvironment);
+    _exit(78);
+  }
+  ::close(errors[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(errors[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  return Finished{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(HorluneHeadlessTest, WithNoHomeFolderItStopsAndNamesTheFlagThatHelps) {
+  std::optional<Finished> run = RunWithoutAHome({"--headless", "--frames", "3"});
+  if (!run) GTEST_SKIP() << "this machine allows no user namespace";
+  EXPECT_EQ(run->exitCode, 1) << run->errors;
+  EXPECT_NE(run->errors.find("no data folder"), std::string::npos) << run->errors;
+  EXPECT_NE(run->errors.find("--data-dir DIR"), std::string::npos) << run->errors;
+
+  testing_support::TempFolder data;
+  run = RunWithoutAHome({"--headless", "--frames", "3", "--data-dir", data.path().string()});
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->exitCode, 0) << run->errors;
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "Player" / "PlayerProfile.json"));
 }
 
 TEST(HorluneHeadlessTest, BadFlagsExplainThemselves) {

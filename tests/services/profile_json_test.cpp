@@ -50,6 +50,18 @@ TEST_F(ProfileJsonTest, AProfileFileIsWrittenBackByteForByte) {
   EXPECT_EQ(user.players->at(1).characterList, std::nullopt);
 }
 
+TEST_F(ProfileJsonTest, PositionsAreWrittenInOrderAndANameListedTwiceOnce) {
+  PlayerProfile player(std::nullopt, std::nullopt, std::nullopt);
+  player.houseList = ItemPositions{{"B", {1.0f, 2.0f}}, {"A", {3.0f, 4.0f}}, {"B", {5.0f, 6.0f}}};
+  for (int i = 0; i < 50000; ++i) player.decoList->push_back({"D" + std::to_string(i), {0.5f}});
+  nlohmann::ordered_json json = ProfileJson::ToJson(player);
+  EXPECT_EQ(ProfileJson::Write(json["houseList"]), R"({"B":[5.0,6.0],"A":[3.0,4.0]})");
+  ASSERT_EQ(json["decoList"].size(), 50000u);
+  EXPECT_EQ(json["decoList"].back(), nlohmann::ordered_json::array({0.5}));
+  EXPECT_EQ(ProfileJson::ReadPlayer(engine::json::ParseStrict(ProfileJson::Write(json))).decoList,
+            player.decoList);
+}
+
 TEST_F(ProfileJsonTest, FirstLoginKeepsItsExactForm) {
   struct Case {
     const char* read;

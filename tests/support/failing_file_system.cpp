@@ -1,5 +1,7 @@
 #include "support/failing_file_system.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -18,8 +20,13 @@ void FailingFileSystem::FailStep(std::string step, int occurrence) {
   failOccurrence_ = occurrence;
 }
 
+void FailingFileSystem::KillAtCall(int n) {
+  killCall_ = n;
+}
+
 bool FailingFileSystem::Record(const std::string& step) {
   calls_.push_back(step);
+  if (static_cast<int>(calls_.size()) == killCall_) ::raise(SIGKILL);
   if (static_cast<int>(calls_.size()) == failCall_) return true;
   return step == failStep_ && std::count(calls_.begin(), calls_.end(), step) == failOccurrence_;
 }
@@ -39,6 +46,9 @@ engine::FileHandle FailingFileSystem::CreateNew(const Path& file) {
 }
 
 void FailingFileSystem::WriteAll(engine::FileHandle& file, std::string_view bytes) {
+  if (static_cast<int>(calls_.size()) + 1 == killCall_) {
+    inner_.WriteAll(file, bytes.substr(0, bytes.size() / 2));
+  }
   if (Record("WriteAll")) {
     inner_.WriteAll(file, bytes.substr(0, bytes.size() / 2));
     throw engine::FileError("injected WriteAll", file.Path(), EIO);
@@ -86,9 +96,9 @@ bool FailingFileSystem::Remove(const Path& file) {
   return inner_.Remove(file);
 }
 
-std::string FailingFileSystem::ReadText(const Path& file) {
+std::string FailingFileSystem::ReadText(const Path& file, std::size_t maxBytes) {
   Step("ReadText", file);
-  return inner_.ReadText(file);
+  return inner_.ReadText(file, maxBytes);
 }
 
 }  // namespace testing_support

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Outside text shown in a log line with control characters as '?', so a name cannot forge lines.
+// Outside text shown in a log line with control characters as '?', so a name, a key or a value
+// read from a file cannot forge lines.
 inline std::string LogSafe(std::string_view text) {
   std::string shown(text);
   std::replace_if(
