@@ -10,8 +10,11 @@
 
 namespace ui_test {
 
+// From the source tree's resources folder, not __FILE__: ccache's base_dir makes __FILE__
+// relative to the build folder, which the tests do not run in.
 inline std::filesystem::path FixturesRoot() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+  return std::filesystem::path(HORLUNE_SOURCE_RESOURCES).parent_path() / "tests" / "engine" /
+         "fixtures";
 }
 
 // A rect transform object placed by anchors, offsets and pivot.
