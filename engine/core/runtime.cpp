@@ -62,9 +62,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() {
   // Tear the scenes down with full callbacks while the runtime is still current.
-  for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
-    for (auto& root : scene->roots_) Lifecycle::DestroyNow(*root);
-  }
+  for (Scene* scene : {activeScene_.get(), keptScene_.get()}) Lifecycle::DestroyScene(*scene);
   for (auto& routine : routines_) routine.handle.destroy();
   routines_.clear();
   activeScene_.reset();
@@ -93,7 +91,7 @@ void Runtime::EndBatch() {
   auto pending = std::move(pendingAwake_);
   pendingAwake_.clear();
   for (auto& c : pending)
-    if (c && c->gameObject().activeInHierarchy()) Lifecycle::Wake(*c);
+    if (c) Lifecycle::Wake(*c);
 }
 
 std::vector<Ref<Component>> Runtime::AllComponents() const {

@@ -65,7 +65,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
     Log::Error("Scene \"" + name + "\" cannot be loaded: no such scene");
     return;
   }
-  for (auto& root : activeScene_->roots_) Lifecycle::DestroyNow(*root);
+  Lifecycle::DestroyScene(*activeScene_);
   activeScene_ = std::make_unique<Scene>(name);
   buildingScene_ = activeScene_.get();
   {
