@@ -114,10 +114,10 @@ void Runtime::StartPending() {
   }
 }
 
-void Runtime::CallOnAll(void (Component::*callback)()) {
+void Runtime::CallOnAll(void (Component::*callback)(), const char* what) {
   for (auto& ref : AllComponents()) {
     Component* c = ref.get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Lifecycle::SafeCall(*c, callback, "Update");
+    if (c && c->started_ && c->isActiveAndEnabled()) Lifecycle::SafeCall(*c, callback, what);
   }
 }
 
@@ -200,13 +200,13 @@ void Runtime::Step(float deltaSeconds) {
   fixedAccumulator_ += deltaTime_;
   while (fixedAccumulator_ >= fixedDeltaTime_) {
     fixedAccumulator_ -= fixedDeltaTime_;
-    CallOnAll(&Component::FixedUpdate);
+    CallOnAll(&Component::FixedUpdate, "FixedUpdate");
     for (auto& s : systems_) s->FixedStep(fixedDeltaTime_);
   }
-  CallOnAll(&Component::Update);
+  CallOnAll(&Component::Update, "Update");
   RunInvocations();
   RunRoutines();
-  CallOnAll(&Component::LateUpdate);
+  CallOnAll(&Component::LateUpdate, "LateUpdate");
   for (auto& s : systems_) s->PostLateUpdate();
   EndOfFrame();
   for (auto& s : systems_) s->EndFrame();
