@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/json/compact_writer.h"
 #include "engine/json/float32.h"
 #include "engine/json/json_error.h"
@@ -31,11 +31,9 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  static ProcessLocal<State> state;
+  return *state;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
 std::filesystem::path PrefsFile() {
   return DataFolder::Path() / "prefs.json";
@@ -91,7 +89,6 @@ Values LoadValues() {
 }
 
 State& Loaded() {
-  static_cast<void>(kResetRegistered);
   State& state = Current();
   if (!state.loaded) {
     state.values = LoadValues();
