@@ -21,8 +21,7 @@ template <class T>
 class ProcessLocal {
  public:
   // Starts as, and resets to, a default-made T.
-  ProcessLocal()
-    requires std::default_initializable<T>
+  ProcessLocal() requires std::default_initializable<T>
       : make_([](std::optional<T>& slot) { slot.emplace(); }) {
     Start();
   }

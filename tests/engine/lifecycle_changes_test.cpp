@@ -84,9 +84,8 @@ bool Saw(const std::string& event) {
 }
 
 int CountStartingWith(const std::string& prefix) {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
-    return e.rfind(prefix, 0) == 0;
-  }));
+  return static_cast<int>(std::count_if(
+      events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 class LifecycleChangesTest : public ::testing::Test {

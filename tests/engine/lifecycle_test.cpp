@@ -177,8 +177,8 @@ TEST_F(LifecycleTest, AComponentAddedAtRunTimeWakesAtOnceAndStartsNextFrame) {
 }
 
 TEST_F(LifecycleTest, AFailingCallbackIsLoggedByItsNameAndTheFrameGoesOn) {
-  for (std::string callback : {"Awake", "OnEnable", "Start", "Update", "FixedUpdate",
-                               "LateUpdate", "OnDisable", "OnDestroy"}) {
+  for (std::string callback : {"Awake", "OnEnable", "Start", "Update", "FixedUpdate", "LateUpdate",
+                               "OnDisable", "OnDestroy"}) {
     SCOPED_TRACE(callback);
     events.clear();
     testing_support::LogCapture log;
