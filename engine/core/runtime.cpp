@@ -9,7 +9,6 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
-#include "engine/platform/prefs.h"
 
 namespace engine {
 namespace {
@@ -235,7 +234,6 @@ void Runtime::EndOfFrame() {
     }
   }
   LoadScenePending();
-  Prefs::SaveIfDirty();
 }
 
 void Runtime::LoadScenePending() {

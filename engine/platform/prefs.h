@@ -24,8 +24,8 @@ class Prefs {
 
   // Writes the file now; throws FileError when it cannot, and the changes stay pending.
   static void Save();
-  // Writes only when something changed since the last save. Called by the runtime at the end of
-  // each frame and on quit, so a failure is logged (once until a save works) instead of raised.
+  // Writes only when something changed since the last save. Called at the end of each frame (by
+  // PrefsSaver) and on quit, so a failure is logged (once until a save works) instead of raised.
   static void SaveIfDirty();
 };
 
