@@ -3,7 +3,7 @@
 #include "app/lobby/main_scene.h"
 #include "app/root/central_control_object.h"
 #include "engine/core/scene.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "support/test_runtime.h"
 
 namespace {

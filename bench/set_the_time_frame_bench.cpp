@@ -12,7 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/platform/prefs.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "games/set_the_time/set_the_time_control.h"
 #include "games/set_the_time/set_the_time_scene.h"

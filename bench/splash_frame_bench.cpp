@@ -2,7 +2,7 @@
 
 #include "main/scene_registry.h"
 #include "app/splash/splash_scene.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "support/test_runtime.h"
 
 namespace {

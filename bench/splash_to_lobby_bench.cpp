@@ -7,7 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/virtual_audio_driver.h"
 #include "engine/core/scene.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/sprites.h"
 #include "support/test_runtime.h"
 

@@ -16,8 +16,9 @@
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
-#include "engine/render/backends/headless/headless_backend.h"
-#include "engine/render/backends/sdl/sdl_backend.h"
+#include "engine/platform/prefs_saver.h"
+#include "engine/backends/headless/headless_backend.h"
+#include "engine/backends/sdl/sdl_backend.h"
 #include "engine/render/sprites.h"
 
 namespace {
@@ -31,6 +32,7 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   engine::Sprites::SetSvgQuality(ArtQualityFor(options.windowWidth, options.windowHeight));
   engine::Log::Info("Data folder: " + engine::DataFolder::Path().string());
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
+  engine::PrefsSaver::Install(runtime);
   ConnectLayers();
   RegisterGameScenes();
   runtime.LoadSceneNow(kSplashSceneName);

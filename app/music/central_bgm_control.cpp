@@ -29,14 +29,14 @@ void CentralBGMControl::Start() {
 }
 
 void CentralBGMControl::OnEnable() {
-  musicSettingConnection_ = MainSettings::MusicChanged().Connect(
+  musicSetting_ = MainSettings::MusicChanged().ConnectScoped(
       [self = engine::Ref<CentralBGMControl>(this)](bool enabled) {
         if (self) self->ApplyMusicSetting(enabled);
       });
 }
 
 void CentralBGMControl::OnDisable() {
-  MainSettings::MusicChanged().Disconnect(musicSettingConnection_);
+  musicSetting_.Disconnect();
 }
 
 void CentralBGMControl::ApplyMusicSetting(bool enabled) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -39,5 +40,5 @@ class CentralBGMControl : public engine::Component {
  private:
   void ApplyMusicSetting(bool enabled);
 
-  int musicSettingConnection_ = 0;
+  engine::Connection musicSetting_;
 };

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace {
 
@@ -12,11 +12,8 @@ struct Openers {
 };
 
 Openers& Installed() {
-  static Openers openers;
-  static const bool resetRegistered =
-      (engine::ProcessState::AddResetHook([] { Installed() = Openers{}; }), true);
-  static_cast<void>(resetRegistered);
-  return openers;
+  static engine::ProcessLocal<Openers> openers;
+  return *openers;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "services/player/zov_cloud_local_store.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/json/compact_writer.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
@@ -96,19 +96,13 @@ bool TakeSettings(engine::FileSystem& files, std::string_view text) {
 }  // namespace
 
 engine::Signal<bool>& MainSettings::MusicChanged() {
-  static engine::Signal<bool> changed;
-  static const bool resetRegistered =
-      (engine::ProcessState::AddResetHook([] { MusicChanged().Clear(); }), true);
-  static_cast<void>(resetRegistered);
-  return changed;
+  static engine::ProcessLocal<engine::Signal<bool>> changed;
+  return *changed;
 }
 
 MainSettings::ConfigMap& MainSettings::ConfigSetting() {
-  static ConfigMap map = DefaultSettings();
-  static const bool resetRegistered =
-      (engine::ProcessState::AddResetHook([] { ConfigSetting() = DefaultSettings(); }), true);
-  static_cast<void>(resetRegistered);
-  return map;
+  static engine::ProcessLocal<ConfigMap> map(DefaultSettings);
+  return *map;
 }
 
 std::filesystem::path MainSettings::ConfigPath() {

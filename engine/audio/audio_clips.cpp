@@ -5,18 +5,16 @@
 
 #include "engine/audio/audio_clip_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
 namespace {
 
 std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
-  return cache;
+  static ProcessLocal<std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>> cache;
+  return *cache;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Cache().clear(); }), true);
 
 // Control characters are shown as '?' so that a strange path cannot forge log lines.
 std::string Printable(std::string_view path) {
@@ -34,7 +32,6 @@ std::string LastPart(std::string_view path) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
-  static_cast<void>(kResetRegistered);
   if (auto cached = Cache().find(path); cached != Cache().end()) return cached->second;
   auto file = Resources::Resolve(path, {".wav", ".ogg"});
   if (!file) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 
@@ -12,10 +12,9 @@ AudioMixer::~AudioMixer() {
 }
 
 AudioMixer& AudioMixer::Main() {
-  static AudioMixer mixer;
-  static const bool resetRegistered = (ProcessState::AddResetHook([] { Main().Clear(); }), true);
-  static_cast<void>(resetRegistered);
-  return mixer;
+  // A reset makes a fresh mixer in place; the old one lets go of its groups as it goes.
+  static ProcessLocal<AudioMixer> mixer;
+  return *mixer;
 }
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, std::string exposedVolume) {

@@ -12,8 +12,8 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !awoken_) return;
-  if (enabled && owner_->activeInHierarchy() && !enableCalled_) {
+  if (!owner_ || !awoken_ || destroyed_) return;
+  if (enabled && Lifecycle::CanWake(*owner_) && !enableCalled_) {
     enableCalled_ = true;
     Lifecycle::SafeCall(*this, &Component::OnEnable, "OnEnable");
   } else if (!enabled && enableCalled_) {

@@ -104,6 +104,8 @@ class Component : public Object {
   bool enableCalled_ = false;
   bool started_ = false;
   bool destroyPending_ = false;
+  // OnDestroy has run (or was skipped for a component that never woke): nothing wakes it again.
+  bool destroyed_ = false;
 };
 
 }  // namespace engine

@@ -221,7 +221,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Runtime& runtime = Runtime::Current();
   if (runtime.batchDepth_ > 0) {
     runtime.pendingAwake_.emplace_back(raw);
-  } else if (activeInHierarchy()) {
+  } else {
     Lifecycle::Wake(*raw);
   }
 }

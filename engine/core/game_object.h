@@ -111,6 +111,9 @@ class GameObject final : public Object {
   int layer_ = kDefaultLayer;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  // Set while the lifecycle walks this subtree to switch it off, or to tear it down for good.
+  bool deactivating_ = false;
+  bool dying_ = false;
   Transform transform_{*this};
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

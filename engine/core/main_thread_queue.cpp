@@ -2,22 +2,19 @@
 
 #include <deque>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
 
 std::deque<std::function<void()>>& Queue() {
-  static std::deque<std::function<void()>> queue;
-  return queue;
+  static ProcessLocal<std::deque<std::function<void()>>> queue;
+  return *queue;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Queue().clear(); }), true);
 
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> work) {
-  static_cast<void>(kResetRegistered);
   Queue().push_back(std::move(work));
 }
 

@@ -1,23 +1,44 @@
 #include "engine/core/process_state.h"
 
+#include <map>
 #include <vector>
 
 namespace engine {
 namespace {
 
-std::vector<std::function<void()>>& Hooks() {
-  static std::vector<std::function<void()>> hooks;
+struct Hooks {
+  std::map<ProcessState::HookId, std::function<void()>> byId;
+  ProcessState::HookId nextId = 1;
+};
+
+Hooks& AllHooks() {
+  static Hooks hooks;
   return hooks;
 }
 
 }  // namespace
 
-void ProcessState::AddResetHook(std::function<void()> hook) {
-  Hooks().push_back(std::move(hook));
+ProcessState::HookId ProcessState::AddResetHook(std::function<void()> hook) {
+  Hooks& hooks = AllHooks();
+  HookId id = hooks.nextId++;
+  hooks.byId.emplace(id, std::move(hook));
+  return id;
+}
+
+void ProcessState::RemoveResetHook(HookId id) {
+  AllHooks().byId.erase(id);
 }
 
 void ProcessState::ResetAll() {
-  for (auto& hook : Hooks()) hook();
+  // A reset may make a new process-wide value (and so add a hook) or drop one.
+  std::vector<HookId> ids;
+  for (const auto& [id, hook] : AllHooks().byId) ids.push_back(id);
+  for (HookId id : ids) {
+    auto found = AllHooks().byId.find(id);
+    if (found == AllHooks().byId.end()) continue;
+    std::function<void()> hook = found->second;
+    hook();
+  }
 }
 
 }  // namespace engine

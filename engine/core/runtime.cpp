@@ -9,7 +9,6 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
-#include "engine/platform/prefs.h"
 
 namespace engine {
 namespace {
@@ -62,9 +61,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() {
   // Tear the scenes down with full callbacks while the runtime is still current.
-  for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
-    for (auto& root : scene->roots_) Lifecycle::DestroyNow(*root);
-  }
+  for (Scene* scene : {activeScene_.get(), keptScene_.get()}) Lifecycle::DestroyScene(*scene);
   for (auto& routine : routines_) routine.handle.destroy();
   routines_.clear();
   activeScene_.reset();
@@ -93,7 +90,7 @@ void Runtime::EndBatch() {
   auto pending = std::move(pendingAwake_);
   pendingAwake_.clear();
   for (auto& c : pending)
-    if (c && c->gameObject().activeInHierarchy()) Lifecycle::Wake(*c);
+    if (c) Lifecycle::Wake(*c);
 }
 
 std::vector<Ref<Component>> Runtime::AllComponents() const {
@@ -116,10 +113,10 @@ void Runtime::StartPending() {
   }
 }
 
-void Runtime::CallOnAll(void (Component::*callback)()) {
+void Runtime::CallOnAll(void (Component::*callback)(), const char* what) {
   for (auto& ref : AllComponents()) {
     Component* c = ref.get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Lifecycle::SafeCall(*c, callback, "Update");
+    if (c && c->started_ && c->isActiveAndEnabled()) Lifecycle::SafeCall(*c, callback, what);
   }
 }
 
@@ -202,13 +199,13 @@ void Runtime::Step(float deltaSeconds) {
   fixedAccumulator_ += deltaTime_;
   while (fixedAccumulator_ >= fixedDeltaTime_) {
     fixedAccumulator_ -= fixedDeltaTime_;
-    CallOnAll(&Component::FixedUpdate);
+    CallOnAll(&Component::FixedUpdate, "FixedUpdate");
     for (auto& s : systems_) s->FixedStep(fixedDeltaTime_);
   }
-  CallOnAll(&Component::Update);
+  CallOnAll(&Component::Update, "Update");
   RunInvocations();
   RunRoutines();
-  CallOnAll(&Component::LateUpdate);
+  CallOnAll(&Component::LateUpdate, "LateUpdate");
   for (auto& s : systems_) s->PostLateUpdate();
   EndOfFrame();
   for (auto& s : systems_) s->EndFrame();
@@ -237,7 +234,6 @@ void Runtime::EndOfFrame() {
     }
   }
   LoadScenePending();
-  Prefs::SaveIfDirty();
 }
 
 void Runtime::LoadScenePending() {

@@ -91,7 +91,8 @@ class Runtime {
 
   void SendToAwake(const char* what, const std::function<void(Component&)>& send, bool onlyActive);
   void StartPending();
-  void CallOnAll(void (Component::*callback)());
+  // `what` names the callback in the log when it fails.
+  void CallOnAll(void (Component::*callback)(), const char* what);
   void RunInvocations();
   void RunRoutines();
   void EndOfFrame();

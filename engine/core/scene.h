@@ -23,6 +23,8 @@ class Scene {
   friend class Runtime;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  // Set once the scene is being torn down: whatever is created in it from then on goes with it.
+  bool unloading_ = false;
 };
 
 // Scenes are built by C++ builder functions registered by name; there are no scene files.

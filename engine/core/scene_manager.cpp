@@ -2,35 +2,28 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 namespace {
 
+// Each runtime registers the scenes and templates it uses, so tests never see each other's.
 std::map<std::string, SceneManager::Builder, std::less<>>& SceneBuilders() {
-  static std::map<std::string, SceneManager::Builder, std::less<>> builders;
-  return builders;
+  static ProcessLocal<std::map<std::string, SceneManager::Builder, std::less<>>> builders;
+  return *builders;
 }
 
 std::map<std::string, Templates::Builder, std::less<>>& TemplateBuilders() {
-  static std::map<std::string, Templates::Builder, std::less<>> builders;
-  return builders;
+  static ProcessLocal<std::map<std::string, Templates::Builder, std::less<>>> builders;
+  return *builders;
 }
 
 Signal<Scene&>& SceneLoadedSignal() {
-  static Signal<Scene&> signal;
-  return signal;
+  static ProcessLocal<Signal<Scene&>> signal;
+  return *signal;
 }
-
-// Each runtime registers the scenes and templates it uses, so tests never see each other's.
-const bool kResetRegistered = (ProcessState::AddResetHook([] {
-                                 SceneLoadedSignal().Clear();
-                                 SceneBuilders().clear();
-                                 TemplateBuilders().clear();
-                               }),
-                               true);
 
 }  // namespace
 
@@ -65,7 +58,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
     Log::Error("Scene \"" + name + "\" cannot be loaded: no such scene");
     return;
   }
-  for (auto& root : activeScene_->roots_) Lifecycle::DestroyNow(*root);
+  Lifecycle::DestroyScene(*activeScene_);
   activeScene_ = std::make_unique<Scene>(name);
   buildingScene_ = activeScene_.get();
   {

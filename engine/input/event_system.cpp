@@ -7,9 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_handlers.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
-#include "engine/input/pointer_handlers.h"
 #include "engine/input/pointer_raycast.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/input/input.h"
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
@@ -11,16 +11,13 @@ struct InputState {
 };
 
 InputState& State() {
-  static InputState state;
-  return state;
+  static ProcessLocal<InputState> state;
+  return *state;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { State() = InputState{}; }), true);
 
 }  // namespace
 
 bool Input::multiTouchEnabled() {
-  static_cast<void>(kResetRegistered);
   return State().multiTouch;
 }
 

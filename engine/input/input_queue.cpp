@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
@@ -12,16 +12,13 @@ namespace {
 constexpr int kNoPointer = -100;
 
 std::vector<PointerEvent>& Pending() {
-  static std::vector<PointerEvent> pending;
-  return pending;
+  static ProcessLocal<std::vector<PointerEvent>> pending;
+  return *pending;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Pending().clear(); }), true);
 
 }  // namespace
 
 void InputQueue::Push(PointerEvent event) {
-  static_cast<void>(kResetRegistered);
   if (event.pointerId == kNoPointer) {
     Log::Warning("Input: refused a pointer event with the reserved id " +
                  std::to_string(kNoPointer));

@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
 
 // Colliders leave in OnDisable, before they can be freed, so the pointers are always live.
 std::vector<Collider2D*>& Enabled() {
-  static std::vector<Collider2D*> colliders;
-  return colliders;
+  static ProcessLocal<std::vector<Collider2D*>> colliders;
+  return *colliders;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Enabled().clear(); }), true);
 
 }  // namespace
 
 void ColliderRegistry::Add(Collider2D& collider) {
-  static_cast<void>(kResetRegistered);
   auto& list = Enabled();
   if (std::find(list.begin(), list.end(), &collider) == list.end()) list.push_back(&collider);
 }

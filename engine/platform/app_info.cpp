@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
@@ -27,11 +27,9 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  static ProcessLocal<State> state;
+  return *state;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
 char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -94,7 +92,6 @@ SystemLanguage AppInfo::LanguageFromLocale(std::string_view locale) {
 }
 
 SystemLanguage AppInfo::DeviceLanguage() {
-  static_cast<void>(kResetRegistered);
   if (Current().languageOverride) return *Current().languageOverride;
   return LanguageFromLocale(FirstLocaleSetting());
 }

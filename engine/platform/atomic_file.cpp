@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/guid.h"
 
 namespace engine {
@@ -17,14 +17,10 @@ constexpr std::string_view kPendingMark = ".pending-";
 constexpr std::size_t kPendingDigits = 32;
 
 std::filesystem::file_time_type& StartOfRun() {
-  static std::filesystem::file_time_type start = std::filesystem::file_time_type::clock::now();
-  return start;
+  static ProcessLocal<std::filesystem::file_time_type> start(
+      [] { return std::filesystem::file_time_type::clock::now(); });
+  return *start;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] {
-                                 StartOfRun() = std::filesystem::file_time_type::clock::now();
-                               }),
-                               true);
 
 bool IsPendingNameOf(const std::string& name, const std::string& target) {
   if (name.size() != target.size() + kPendingMark.size() + kPendingDigits) return false;
@@ -98,7 +94,6 @@ void AtomicFile::Write(FileSystem& files, const std::filesystem::path& path, std
 }
 
 std::filesystem::file_time_type AtomicFile::RunStart() {
-  static_cast<void>(kResetRegistered);
   return StartOfRun();
 }
 

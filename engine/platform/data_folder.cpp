@@ -7,17 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
 
 std::optional<std::filesystem::path>& Chosen() {
-  static std::optional<std::filesystem::path> folder;
-  return folder;
+  static ProcessLocal<std::optional<std::filesystem::path>> folder;
+  return *folder;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Chosen().reset(); }), true);
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
@@ -39,7 +37,6 @@ std::filesystem::path DefaultFolder() {
 }  // namespace
 
 std::filesystem::path DataFolder::Path() {
-  static_cast<void>(kResetRegistered);
   return Chosen() ? *Chosen() : DefaultFolder();
 }
 

@@ -3,23 +3,20 @@
 #include <exception>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/posix_file_system.h"
 
 namespace engine {
 namespace {
 
 std::shared_ptr<FileSystem>& Installed() {
-  static std::shared_ptr<FileSystem> files;
-  return files;
+  static ProcessLocal<std::shared_ptr<FileSystem>> files;
+  return *files;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Installed().reset(); }), true);
 
 }  // namespace
 
 FileSystem& FileSystem::Default() {
-  static_cast<void>(kResetRegistered);
   if (Installed()) return *Installed();
   static PosixFileSystem system;
   return system;

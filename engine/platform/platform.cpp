@@ -1,6 +1,6 @@
 #include "engine/platform/platform.h"
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/desktop_analytics.h"
 #include "engine/platform/desktop_notifications.h"
 #include "engine/platform/desktop_store_review.h"
@@ -15,15 +15,12 @@ struct Services {
 };
 
 Services& Current() {
-  static Services services;
-  return services;
+  static ProcessLocal<Services> services;
+  return *services;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = Services{}; }), true);
 
 template <typename Service, typename Desktop>
 void Install(std::shared_ptr<Service>& slot, std::shared_ptr<Service> service) {
-  static_cast<void>(kResetRegistered);
   slot = service ? std::move(service) : std::make_shared<Desktop>();
 }
 

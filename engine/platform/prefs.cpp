@@ -11,7 +11,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/json/compact_writer.h"
 #include "engine/json/float32.h"
 #include "engine/json/json_error.h"
@@ -44,11 +44,9 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  static ProcessLocal<State> state;
+  return *state;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
 std::filesystem::path PrefsFile() {
   return DataFolder::Path() / "prefs.json";
@@ -98,7 +96,6 @@ Values LoadValues() {
 }
 
 State& Loaded() {
-  static_cast<void>(kResetRegistered);
   State& state = Current();
   if (!state.loaded) {
     state.values = LoadValues();

@@ -29,8 +29,8 @@ class Prefs {
 
   // Writes the file now; throws FileError when it cannot, and the changes stay pending.
   static void Save();
-  // Writes only when something changed since the last save. Called by the runtime at the end of
-  // each frame and on quit, so a failure is logged (once until a save works) instead of raised.
+  // Writes only when something changed since the last save. Called at the end of each frame (by
+  // PrefsSaver) and on quit, so a failure is logged (once until a save works) instead of raised.
   // After a failure it waits for the next change, or for a delay that doubles up to a minute.
   static void SaveIfDirty();
 };

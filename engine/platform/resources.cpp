@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/file_system.h"
 
@@ -17,20 +17,14 @@ namespace {
 constexpr std::size_t kMaxTextBytes = 64 << 20;
 
 std::optional<std::filesystem::path>& ChosenRoot() {
-  static std::optional<std::filesystem::path> root;
-  return root;
+  static ProcessLocal<std::optional<std::filesystem::path>> root;
+  return *root;
 }
 
 std::optional<std::filesystem::path>& ChosenGeneratedRoot() {
-  static std::optional<std::filesystem::path> root;
-  return root;
+  static ProcessLocal<std::optional<std::filesystem::path>> root;
+  return *root;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] {
-                                 ChosenRoot().reset();
-                                 ChosenGeneratedRoot().reset();
-                               }),
-                               true);
 
 std::filesystem::path FromEnvironment(const char* name, const char* fallback) {
   if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
@@ -58,7 +52,6 @@ bool IsInside(const std::filesystem::path& file, const std::filesystem::path& ro
 }  // namespace
 
 std::filesystem::path Resources::Root() {
-  static_cast<void>(kResetRegistered);
   if (ChosenRoot()) return *ChosenRoot();
   return FromEnvironment("HORLUNE_RESOURCES", HORLUNE_SOURCE_RESOURCES);
 }
@@ -68,7 +61,6 @@ void Resources::SetRoot(std::filesystem::path root) {
 }
 
 std::filesystem::path Resources::GeneratedRoot() {
-  static_cast<void>(kResetRegistered);
   if (ChosenGeneratedRoot()) return *ChosenGeneratedRoot();
   return FromEnvironment("HORLUNE_GENERATED_RESOURCES", HORLUNE_GENERATED_RESOURCES);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/core/screen.h"
 
 namespace engine {
@@ -10,16 +10,13 @@ namespace {
 
 // Enabled cameras in the order they were enabled.
 std::vector<Ref<Camera>>& EnabledCameras() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
+  static ProcessLocal<std::vector<Ref<Camera>>> cameras;
+  return *cameras;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { EnabledCameras().clear(); }), true);
 
 }  // namespace
 
 Camera* Camera::main() {
-  static_cast<void>(kResetRegistered);
   for (const Ref<Camera>& camera : EnabledCameras())
     if (camera && camera->isActiveAndEnabled() && camera->gameObject().CompareTag(kMainCameraTag))
       return camera.get();

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/resources.h"
 #include "engine/core/log_text.h"
 
@@ -22,11 +22,9 @@ struct FontStore {
 };
 
 FontStore& Store() {
-  static FontStore store;
-  return store;
+  static ProcessLocal<FontStore> store;
+  return *store;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Store() = FontStore{}; }), true);
 
 struct DeviceFontFile {
   std::string path;
@@ -101,7 +99,6 @@ std::shared_ptr<Font> OpenResourceFont(std::string_view path, std::string* error
 }
 
 std::shared_ptr<Font> Lookup(std::string_view nameOrPath, std::string* error) {
-  static_cast<void>(kResetRegistered);
   FontStore& store = Store();
   if (auto it = store.loaded.find(nameOrPath); it != store.loaded.end()) return it->second;
   bool isPath = nameOrPath.find('/') != std::string_view::npos;

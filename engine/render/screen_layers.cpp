@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace engine {
 namespace {
@@ -19,12 +19,9 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static ProcessLocal<Registry> registry;
+  return *registry;
 }
-
-const bool kResetRegistered =
-    (ProcessState::AddResetHook([] { TheRegistry() = Registry{}; }), true);
 
 }  // namespace
 
@@ -33,7 +30,6 @@ ScreenLayer::~ScreenLayer() {
 }
 
 void ScreenLayers::Add(ScreenLayer* layer) {
-  static_cast<void>(kResetRegistered);
   Registry& registry = TheRegistry();
   Remove(layer);
   registry.entries.push_back({layer, registry.nextRaise++});

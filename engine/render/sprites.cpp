@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/resources.h"
 #include "engine/core/log_text.h"
 
@@ -25,11 +25,9 @@ struct SpriteStore {
 };
 
 SpriteStore& Store() {
-  static SpriteStore store;
-  return store;
+  static ProcessLocal<SpriteStore> store;
+  return *store;
 }
-
-const bool kResetRegistered = (ProcessState::AddResetHook([] { Store() = SpriteStore{}; }), true);
 
 std::string BaseName(std::string_view path) {
   std::size_t slash = path.rfind('/');
@@ -88,7 +86,6 @@ LoadedImage LoadBitmap(const std::filesystem::path& file) {
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
-  static_cast<void>(kResetRegistered);
   SpriteStore& store = Store();
   if (auto it = store.loaded.find(path); it != store.loaded.end()) return it->second;
 

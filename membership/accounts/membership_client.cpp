@@ -75,7 +75,15 @@ bool MembershipClient::RejectSession(const Session& captured, const MembershipEx
   if (!MatchesSession(captured) || !RejectsSession(error)) return false;
   sessionRejected_ = true;
   ++epoch_;
-  sessionRejectedHandlers_.Emit();
+  // The handlers present now hear this notice, whatever they add or remove meanwhile.
+  const auto handlers = sessionRejectedHandlers_;
+  for (const auto& [id, handler] : handlers) {
+    try {
+      handler();
+    } catch (...) {
+      engine::Log::Warning("[Membership] a session-rejected handler failed");
+    }
+  }
   return true;
 }
 
@@ -86,15 +94,10 @@ void MembershipClient::SignOut() {
 }
 
 int MembershipClient::AddSessionRejected(std::function<void()> handler) {
-  return sessionRejectedHandlers_.Connect([handler = std::move(handler)] {
-    try {
-      handler();
-    } catch (...) {
-      engine::Log::Warning("[Membership] a session-rejected handler failed");
-    }
-  });
+  sessionRejectedHandlers_.emplace_back(nextHandlerId_, std::move(handler));
+  return nextHandlerId_++;
 }
 
 void MembershipClient::RemoveSessionRejected(int id) {
-  sessionRejectedHandlers_.Disconnect(id);
+  std::erase_if(sessionRejectedHandlers_, [id](const auto& entry) { return entry.first == id; });
 }

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "engine/core/signal.h"
 #include "membership/accounts/membership_parent_session.h"
 #include "membership/transport/i_membership_transport.h"
 #include "membership/transport/membership_exception.h"
@@ -54,7 +55,9 @@ class MembershipClient {
   std::shared_ptr<IMembershipTransport> transport_;
   Session session_;
   bool sessionRejected_ = false;
-  engine::Signal<> sessionRejectedHandlers_;
+  // Not an engine::Signal: a handler removed during a notice still hears that notice.
+  std::vector<std::pair<int, std::function<void()>>> sessionRejectedHandlers_;
+  int nextHandlerId_ = 1;
   std::int64_t epoch_ = 0;
   bool enabled_;
 };

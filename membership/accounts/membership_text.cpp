@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/json/json_error.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/resources.h"
@@ -22,15 +22,9 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  static engine::ProcessLocal<State> state;
+  return *state;
 }
-
-const bool kResetRegistered = (engine::ProcessState::AddResetHook([] {
-                                 Current() = State{};
-                                 MembershipText::Changed.Clear();
-                               }),
-                               true);
 
 std::string Folded(std::string_view text) {
   std::string folded(text);
@@ -85,7 +79,6 @@ Table ReadTable(const std::string& code) {
 }  // namespace
 
 void MembershipText::SetLanguage(std::string_view language) {
-  static_cast<void>(kResetRegistered);
   State& state = Current();
   std::string code = Normalized(language);
   if (code == state.code && (state.loaded || code == "en")) return;
@@ -95,7 +88,12 @@ void MembershipText::SetLanguage(std::string_view language) {
   if (code != "en") state.table = ReadTable(code);
   state.loaded = true;
   // A handler may add or remove handlers; this change goes to the ones present now.
-  Changed.Emit();
+  Changed().Emit();
+}
+
+engine::Signal<>& MembershipText::Changed() {
+  static engine::ProcessLocal<engine::Signal<>> changed;
+  return *changed;
 }
 
 void MembershipText::FollowGameLanguage() {

@@ -21,6 +21,6 @@ class MembershipText {
   // is logged and never stops the game's own texts.
   static void FollowGameLanguage();
 
-  // Raised after every change of language.
-  static inline engine::Signal<> Changed;
+  // Raised after every change of language; subscribers hold a scoped connection.
+  static engine::Signal<>& Changed();
 };

@@ -1,6 +1,6 @@
 #include "membership/transport/playfab_title.h"
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace {
 
@@ -8,12 +8,9 @@ constexpr char kTitleId[] = "7C41E";
 constexpr char kTitleBaseUrl[] = "https://7c41e.playfabapi.com";
 
 std::optional<std::string>& BaseUrlOverride() {
-  static std::optional<std::string> baseUrl;
-  return baseUrl;
+  static engine::ProcessLocal<std::optional<std::string>> baseUrl;
+  return *baseUrl;
 }
-
-const bool kResetRegistered =
-    (engine::ProcessState::AddResetHook([] { BaseUrlOverride().reset(); }), true);
 
 }  // namespace
 
@@ -22,7 +19,6 @@ std::string PlayFabTitle::Id() {
 }
 
 std::string PlayFabTitle::BaseUrl() {
-  static_cast<void>(kResetRegistered);
   return BaseUrlOverride().value_or(kTitleBaseUrl);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/input/pointer_handlers.h"
+#include "engine/core/pointer_handlers.h"
 
 namespace engine {
 class CircleCollider2D;

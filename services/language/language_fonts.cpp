@@ -8,7 +8,7 @@
 #include "services/language/language_catalog.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
@@ -57,12 +57,9 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  static engine::ProcessLocal<State> state;
+  return *state;
 }
-
-const bool kResetRegistered =
-    (engine::ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
 // In order of preference; the first one installed makes the wide font.
 const std::vector<std::string> kDeviceFonts = {
@@ -176,7 +173,6 @@ const std::vector<std::pair<std::string, float>>& LanguageFonts::WideSizeScale()
 }
 
 void LanguageFonts::Install() {
-  static_cast<void>(kResetRegistered);
   State& state = Current();
   if (state.installed) return;
   state.installed = true;
@@ -200,7 +196,6 @@ void LanguageFonts::ApplyAll(const std::vector<engine::Text*>& texts, bool wide)
 }
 
 void LanguageFonts::Apply(engine::Text* text, bool wide) {
-  static_cast<void>(kResetRegistered);
   if (text == nullptr) return;
   const float factor = SizeFactor(text->name());
   if (factor > 0.0f) ApplySize(*text, factor, wide);
@@ -218,7 +213,6 @@ void LanguageFonts::Apply(engine::Text* text, bool wide) {
 }
 
 std::shared_ptr<engine::Font> LanguageFonts::ScriptFont() {
-  static_cast<void>(kResetRegistered);
   const std::string_view suffix = ScriptSuffix(LanguageCatalog::Current().Code);
   if (suffix.empty()) return nullptr;
   auto& cache = Current().scriptFonts;

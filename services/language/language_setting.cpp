@@ -8,15 +8,15 @@
 #include "services/language/language_translation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/resources.h"
 
 namespace {
 
 std::shared_ptr<const LanguageSetting::Table>& Stored() {
-  static std::shared_ptr<const LanguageSetting::Table> table;
-  return table;
+  static engine::ProcessLocal<std::shared_ptr<const LanguageSetting::Table>> table;
+  return *table;
 }
 
 struct Followers {
@@ -25,16 +25,9 @@ struct Followers {
 };
 
 Followers& Following() {
-  static Followers followers;
-  return followers;
+  static engine::ProcessLocal<Followers> followers;
+  return *followers;
 }
-
-const bool kResetRegistered = (engine::ProcessState::AddResetHook([] {
-                                 Stored().reset();
-                                 Following().languageChosen.Clear();
-                                 Following().tableLoaded.Clear();
-                               }),
-                               true);
 
 std::string TranslationPath(const std::string& code) {
   return "Language/" + code + "/Translation/Translation";
@@ -71,7 +64,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 std::shared_ptr<const LanguageSetting::Table> LanguageSetting::typeCode() {
-  static_cast<void>(kResetRegistered);
   return Stored();
 }
 
@@ -83,7 +75,6 @@ std::string LanguageSetting::getTranslate(std::string_view key) {
 }
 
 void LanguageSetting::initJsonTranslationFile() {
-  static_cast<void>(kResetRegistered);
   const std::string code = LanguageCatalog::Current().Code;
   Following().languageChosen.Emit(code);
   try {
@@ -101,12 +92,10 @@ void LanguageSetting::initJsonTranslationFile() {
 }
 
 engine::Signal<const std::string&>& LanguageSetting::LanguageChosen() {
-  static_cast<void>(kResetRegistered);
   return Following().languageChosen;
 }
 
 engine::Signal<>& LanguageSetting::TableLoaded() {
-  static_cast<void>(kResetRegistered);
   return Following().tableLoaded;
 }
 

@@ -2,17 +2,14 @@
 
 #include <utility>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "services/player/profile_json.h"
 
 namespace {
 
 std::unique_ptr<CloudSaveHooks>& Installed() {
-  static std::unique_ptr<CloudSaveHooks> hooks;
-  static const bool resetRegistered =
-      (engine::ProcessState::AddResetHook([] { Installed().reset(); }), true);
-  static_cast<void>(resetRegistered);
-  return hooks;
+  static engine::ProcessLocal<std::unique_ptr<CloudSaveHooks>> hooks;
+  return *hooks;
 }
 
 }  // namespace

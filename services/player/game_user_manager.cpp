@@ -12,7 +12,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/file_error.h"
 #include "engine/platform/file_system.h"
 #include "engine/json/find_key.h"
@@ -33,12 +33,9 @@ struct State {
 };
 
 State& Current() {
-  static State state;
-  return state;
+  static engine::ProcessLocal<State> state;
+  return *state;
 }
-
-const bool kResetRegistered =
-    (engine::ProcessState::AddResetHook([] { Current() = State{}; }), true);
 
 constexpr std::size_t kMaxCloudPlayers = 32;
 
@@ -51,7 +48,6 @@ GameUser& RequireUser(std::string_view operation) {
 
 // The list, or nullptr when nothing is loaded or the root has no list.
 std::vector<PlayerProfile>* PlayerList() {
-  static_cast<void>(kResetRegistered);
   State& state = Current();
   return state.user && state.user->players ? &*state.user->players : nullptr;
 }
@@ -161,7 +157,6 @@ std::optional<Json> LoadExistingFile(engine::FileSystem& files) {
 }  // namespace
 
 GameUser* GameUserManager::User() {
-  static_cast<void>(kResetRegistered);
   return Current().user ? &*Current().user : nullptr;
 }
 

@@ -1,15 +1,12 @@
 #include "services/shell/game_catalog.h"
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 
 namespace {
 
 std::span<const GameEntry>& Installed() {
-  static std::span<const GameEntry> games;
-  static const bool resetRegistered =
-      (engine::ProcessState::AddResetHook([] { Installed() = {}; }), true);
-  static_cast<void>(resetRegistered);
-  return games;
+  static engine::ProcessLocal<std::span<const GameEntry>> games;
+  return *games;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/core/scene.h"
 
 namespace {
@@ -13,11 +13,8 @@ struct Registration {
 };
 
 Registration& Registered() {
-  static Registration registration;
-  static const bool resetRegistered =
-      (engine::ProcessState::AddResetHook([] { Registered() = Registration{}; }), true);
-  static_cast<void>(resetRegistered);
-  return registration;
+  static engine::ProcessLocal<Registration> registration;
+  return *registration;
 }
 
 }  // namespace

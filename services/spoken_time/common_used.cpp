@@ -10,7 +10,7 @@
 #include "services/language/language_setting.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/core/random.h"
 #include "engine/platform/resources.h"
 #include "services/spoken_time/audio_format.h"
@@ -32,17 +32,9 @@ struct SpokenTimeState {
   std::int32_t negFeedbackLength = 0;
 };
 
-SpokenTimeState& State() {
-  static SpokenTimeState state;
-  return state;
-}
-
-const bool kResetRegistered =
-    (engine::ProcessState::AddResetHook([] { State() = SpokenTimeState{}; }), true);
-
 SpokenTimeState& Current() {
-  static_cast<void>(kResetRegistered);
-  return State();
+  static engine::ProcessLocal<SpokenTimeState> state;
+  return *state;
 }
 
 constexpr std::string_view kPhraseSlot = "%s";

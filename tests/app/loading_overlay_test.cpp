@@ -6,7 +6,7 @@
 #include "app/splash/splash_scene.h"
 #include "services/ui/ui_builder.h"
 #include "engine/core/scene.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"

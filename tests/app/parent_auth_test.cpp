@@ -16,7 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"

@@ -12,7 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/platform.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
+#include "engine/core/pointer_handlers.h"
 #include "engine/core/runtime.h"
 #include "engine/core/runtime_system.h"
 #include "engine/input/collider_2d_raycaster.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
-#include "engine/input/pointer_handlers.h"
 #include "engine/input/pointer_raycast.h"
-#include "engine/render/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/log_capture.h"

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "support/log_capture.h"
 #include "support/test_runtime.h"
 
 using engine::GameObject;
@@ -35,6 +38,26 @@ class FindsSiblingInAwake : public engine::Component {
  public:
   void Awake() override { found = GameObject::Find("Second") != nullptr; }
   bool found = false;
+};
+
+// Throws from the one callback it is told to.
+class ThrowsFrom : public engine::Component {
+ public:
+  explicit ThrowsFrom(std::string callback) : callback_(std::move(callback)) {}
+  void Awake() override { ThrowIf("Awake"); }
+  void OnEnable() override { ThrowIf("OnEnable"); }
+  void Start() override { ThrowIf("Start"); }
+  void Update() override { ThrowIf("Update"); }
+  void FixedUpdate() override { ThrowIf("FixedUpdate"); }
+  void LateUpdate() override { ThrowIf("LateUpdate"); }
+  void OnDisable() override { ThrowIf("OnDisable"); }
+  void OnDestroy() override { ThrowIf("OnDestroy"); }
+
+ private:
+  void ThrowIf(const std::string& callback) {
+    if (callback == callback_) throw std::runtime_error("broken " + callback);
+  }
+  std::string callback_;
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -151,6 +174,31 @@ TEST_F(LifecycleTest, AComponentAddedAtRunTimeWakesAtOnceAndStartsNextFrame) {
   EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
   test.Step();
   EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, AFailingCallbackIsLoggedByItsNameAndTheFrameGoesOn) {
+  for (std::string callback : {"Awake", "OnEnable", "Start", "Update", "FixedUpdate", "LateUpdate",
+                               "OnDisable", "OnDestroy"}) {
+    SCOPED_TRACE(callback);
+    events.clear();
+    testing_support::LogCapture log;
+    GameObject* object = GameObject::Create("Faulty");
+    object->AddComponent<ThrowsFrom>(callback);
+    object->AddComponent<Recorder>("next");
+    test.Step(2);
+    object->SetActive(false);
+    GameObject::Destroy(object);
+    test.Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             callback + " of \"Faulty\" failed: broken " + callback));
+    for (const auto& line : log.lines()) {
+      if (line.level == engine::LogLevel::Error) {
+        EXPECT_EQ(line.text.rfind(callback + " of", 0), 0u) << line.text;
+      }
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "next.Update"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "next.OnDestroy"), 1);
+  }
 }
 
 }  // namespace

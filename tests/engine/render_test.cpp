@@ -6,10 +6,10 @@
 #include <array>
 #include <cmath>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/platform/resources.h"
-#include "engine/render/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_scaler.h"

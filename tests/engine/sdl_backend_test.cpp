@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_pointer_translator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/pointer_handlers.h"
 #include "engine/core/screen.h"
-#include "engine/input/pointer_handlers.h"
-#include "engine/render/backends/sdl/sdl_backend.h"
-#include "engine/render/backends/sdl/sdl_pointer_translator.h"
 #include "support/test_runtime.h"
 #include "ui_test_scene.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/resources.h"
-#include "engine/render/backends/headless/headless_backend.h"
 #include "engine/render/canvas.h"
 #include "engine/render/fonts.h"
 #include "engine/render/rich_text.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/input/pointer_raycast.h"
-#include "engine/render/backends/headless/headless_backend.h"
 #include "engine/render/button.h"
 #include "engine/render/rect_mask_2d.h"
 #include "engine/render/scroll_rect.h"

@@ -10,6 +10,8 @@
 
 namespace ui_test {
 
+// From the source tree's resources folder, not __FILE__: ccache's base_dir makes __FILE__
+// relative to the build folder, which the tests do not run in.
 inline std::filesystem::path FixturesRoot() {
   return std::filesystem::path(HORLUNE_TESTS_SOURCE_DIR) / "engine" / "fixtures";
 }

@@ -19,7 +19,7 @@
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_time_text.h"

@@ -22,12 +22,13 @@ class MembershipTextTest : public ::testing::Test {
     WriteFile(temp.path() / "PellmoorStrings/ja.json", R"({"Sign in":"ログイン"})");
     WriteFile(temp.path() / "PellmoorStrings/fr.json", R"({"Sign in":1})");
     engine::Resources::SetRoot(temp.path());
-    MembershipText::Changed.Connect([this] { ++changes; });
+    changed_ = MembershipText::Changed().ConnectScoped([this] { ++changes; });
   }
   ~MembershipTextTest() override { engine::ProcessState::ResetAll(); }
 
   testing_support::TempFolder temp;
   int changes = 0;
+  engine::Connection changed_;
 };
 
 TEST_F(MembershipTextTest, NormalisesCodesAndOwnNames) {
@@ -84,11 +85,12 @@ TEST_F(MembershipTextTest, ABadTableIsRaisedAndReadAgainNextTime) {
 }
 
 TEST_F(MembershipTextTest, AFailingHandlerReachesTheCaller) {
-  MembershipText::Changed.Connect([] { throw std::runtime_error("handler failed"); });
+  engine::Connection failing =
+      MembershipText::Changed().ConnectScoped([] { throw std::runtime_error("handler failed"); });
   EXPECT_THROW(MembershipText::SetLanguage("de"), std::runtime_error);
   EXPECT_EQ(MembershipText::T("Sign in"), "Anmelden");
   engine::ProcessState::ResetAll();
-  EXPECT_TRUE(MembershipText::Changed.empty());
+  EXPECT_TRUE(MembershipText::Changed().empty());
   EXPECT_EQ(MembershipText::Language(), "en");
 }
 

@@ -12,7 +12,7 @@
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "support/pointer_script.h"

@@ -5,6 +5,7 @@
 #include "engine/core/process_state.h"
 #include "engine/platform/data_folder.h"
 #include "main/layer_links.h"
+#include "engine/platform/prefs_saver.h"
 
 namespace testing_support {
 
@@ -13,6 +14,7 @@ TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::M
   options.clock = clock_;
   options.randomSeed = seed;
   runtime_ = std::make_unique<engine::Runtime>(options);
+  engine::PrefsSaver::Install(*runtime_);
   // After the runtime's reset, so that nothing a test does reaches the real data folder.
   engine::DataFolder::Set(data_.path());
   // The hooks between the layers are process state too: every test gets them as the game does.

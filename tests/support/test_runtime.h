@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-// A headless runtime for tests: manual clock, fixed seed, a fresh data folder, 60 Hz frames.
+// A headless runtime for tests: manual clock, fixed seed, a fresh data folder, 60 Hz frames,
+// preferences saved at the end of each frame as in the game.
 class TestRuntime {
  public:
   explicit TestRuntime(std::uint32_t seed = 1234);

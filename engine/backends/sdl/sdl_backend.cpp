@@ -1,4 +1,4 @@
-#include "engine/render/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input/pointer_event_data.h"
+#include "engine/core/pointer_event_data.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "engine/render/backends/sdl/sdl_pointer_translator.h"
+#include "engine/backends/sdl/sdl_pointer_translator.h"
 
 #include <set>
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/sdl_pointer_translator.h"
 #include "engine/core/runtime_system.h"
-#include "engine/render/backends/sdl/sdl_pointer_translator.h"
 #include "engine/render/render_target.h"
 
 struct SDL_Renderer;
