@@ -9,16 +9,18 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
+#include "engine/core/process_local.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 
 namespace {
 
-bool sceneLock = false;
-
-const bool kResetRegistered = (engine::ProcessState::AddResetHook([] { sceneLock = false; }), true);
+// Set from getReward until the overlay lets go of the screen.
+bool& SceneLocked() {
+  static engine::ProcessLocal<bool> locked;
+  return *locked;
+}
 
 constexpr float kStepSeconds = 1.0f / 60.0f;
 constexpr float kJiggleStep = 2.0f / 15.0f;
@@ -65,8 +67,7 @@ void SetSpriteShown(engine::GameObject& object, bool shown) {
 }  // namespace
 
 bool RewardControl::SceneLock() {
-  static_cast<void>(kResetRegistered);
-  return sceneLock;
+    return SceneLocked();
 }
 
 void RewardControl::Start() {
@@ -93,7 +94,7 @@ void RewardControl::Init() {
 }
 
 void RewardControl::getReward() {
-  sceneLock = true;
+  SceneLocked() = true;
   BindCanvasToMainCamera();
   gameObject().SetActive(true);
   if (currentAnim >= 0 && currentAnim < kSteps && !audioSources.empty() && audioSources[0]) {
@@ -213,12 +214,12 @@ engine::Vec3 RewardControl::GiftTarget() const {
 }
 
 void RewardControl::unlockAnimation() {
-  sceneLock = false;
+  SceneLocked() = false;
   gameObject().SetActive(false);
 }
 
 void RewardControl::CloseRewardControl() {
-  sceneLock = false;
+  SceneLocked() = false;
   gameObject().SetActive(false);
   resetClaimed();
   SaveGiftProgress(0);

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/process_local.h"
 #include "games/clock/clock_mode.h"
 #include "games/frame/frame_settings.h"
 
@@ -15,6 +16,13 @@ class AudioSource;
 class Text;
 }  // namespace engine
 struct TimeAudio;
+
+// Right answers since the last gift step, one count per game class for the whole run.
+template <class Game>
+std::int32_t& CompleteCountOf() {
+  static engine::ProcessLocal<std::int32_t> count;
+  return *count;
+}
 
 // What every clock game does alike around its own questions: the start of its scene, the answer
 // lock, speaking clips back to back, the sounds of right and wrong answers, a gift step for every

@@ -11,7 +11,6 @@
 #include "services/player/game_user_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -20,9 +19,6 @@
 #include "services/spoken_time/common_used.h"
 
 namespace {
-
-const bool kResetRegistered =
-    (engine::ProcessState::AddResetHook([] { SetTheTimeControl::completeCount = 0; }), true);
 
 constexpr const char* kQuestionKey = "timegame_settime_question";
 constexpr const char* kPluralQuestionKey = "timegame_settime_question_p";
@@ -43,10 +39,8 @@ std::int32_t SelectedClockLevel() {
 
 }  // namespace
 
-std::int32_t SetTheTimeControl::completeCount = 0;
 
 FrameSettings SetTheTimeControl::Settings() {
-  static_cast<void>(kResetRegistered);
   FrameSettings settings;
   settings.analyticsName = kAnalyticsName;
   settings.voiceSlot = 1;

@@ -35,9 +35,6 @@ class SetTheTimeControl : public GameFrame, public IControlMoveUtils, public ICo
   static constexpr float kFirstSpinStepDelay = 0.02f;
   static constexpr const char* kSpanishOnTheClock = "en el reloj";
 
-  // Right answers since the last gift step, kept across visits until the child goes home.
-  static std::int32_t completeCount;
-
   // Scene settings.
   engine::Ref<ClockFace> clockFace;
   // The finger object with its contact relay.
@@ -62,7 +59,8 @@ class SetTheTimeControl : public GameFrame, public IControlMoveUtils, public ICo
   SetTheTimeControl();
 
   void Start() override;
-  std::int32_t& CompleteCount() override { return completeCount; }
+  // Kept across visits until the child goes home.
+  std::int32_t& CompleteCount() override { return CompleteCountOf<SetTheTimeControl>(); }
 
   // Steps scheduled by name.
   void randomTime();

@@ -195,10 +195,10 @@ TEST(SetTheTimeTest, TheThirdRightAnswerLightsABulbAndTheGameWaitsForTheMeter) {
   Session game(ClockMode::AMPMSimple);
   game.AnswerRight();
   game.AnswerRight();
-  EXPECT_EQ(SetTheTimeControl::completeCount, 2);
+  EXPECT_EQ(CompleteCountOf<SetTheTimeControl>(), 2);
   game.AnswerRight();
   EXPECT_EQ(game.control->corrects, 3);
-  EXPECT_EQ(SetTheTimeControl::completeCount, 0);
+  EXPECT_EQ(CompleteCountOf<SetTheTimeControl>(), 0);
 
   RewardControl* meter = CentralControl::Instance()->Reward();
   game.test.StepSeconds(1.5f);
@@ -270,7 +270,7 @@ TEST(SetTheTimeTest, GoingHomeReturnsToTheLobbyAndTheNextVisitCountsAfresh) {
   game.PressHome();
   game.test.Step(2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");
-  EXPECT_EQ(SetTheTimeControl::completeCount, 0);
+  EXPECT_EQ(CompleteCountOf<SetTheTimeControl>(), 0);
   const auto& events = game.analytics->events;
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& event) {
     return event.name == "GameEnd" && event.parameters.at("GameName") == "Time_SetTheTime";
