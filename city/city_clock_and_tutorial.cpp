@@ -42,8 +42,12 @@ bool NearHalf(float a) {
 
 void CityControlManager::SetLayerAlpha(const std::vector<engine::Ref<engine::SpriteRenderer>>& layer,
                                        float alpha) {
-  for (const auto& sprite : layer)
-    if (sprite) sprite->SetColor({1, 1, 1, alpha});
+  for (const auto& sprite : layer) {
+    if (!sprite) continue;
+    sprite->SetColor({1, 1, 1, alpha});
+    // A layer that cannot be seen is not drawn at all.
+    sprite->SetEnabled(alpha > 0.0f);
+  }
 }
 
 void CityControlManager::HandleClock() {

@@ -107,6 +107,7 @@ void BuildVehicleParts(GameObject* item, const CityItemSpec& spec) {
 void BuildNightGlow(GameObject* item, const std::string& name, CityControlManager& control) {
   engine::SpriteRenderer* glow = MakeSprite("Glow", item, ItemArt(name + "_glow"), {0, 0, 0}, 5, "Low");
   glow->SetColor({1, 1, 1, 0});
+  glow->SetEnabled(false);
   control.nights.push_back(glow);
 }
 

@@ -26,6 +26,7 @@ using engine::GameObject;
 constexpr float kViewHalfHeight = 5.12f;
 constexpr float kCameraZ = -10.0f;
 constexpr float kTileWidth = 20.0f;
+constexpr float kViewLayerScale = 4.0f;
 constexpr int kFireworkCount = 5;
 constexpr int kSparksPerFirework = 14;
 
@@ -33,20 +34,28 @@ std::string Art(const char* name) {
   return std::string(kArt) + name;
 }
 
+// A layer that fills the view, drawn small and scaled up.
+engine::SpriteRenderer* ViewLayer(const char* name, GameObject* camera, const char* picture,
+                                  float z, int order, const char* layer = "Default") {
+  engine::SpriteRenderer* sprite = MakeSprite(name, camera, Art(picture), {0, 0, z}, order, layer);
+  sprite->transform().SetLocalScale({kViewLayerScale, kViewLayerScale, 1});
+  return sprite;
+}
+
 // Sky, tints and the touch area travel with the camera, so they always fill the view.
 void BuildCameraLayers(GameObject* camera, CityControlManager& control) {
-  MakeSprite("Sky", camera, Art("Scene/sky_day"), {0, 0, 60}, -100);
-  engine::SpriteRenderer* eveningSky =
-      MakeSprite("EveningSky", camera, Art("Scene/sky_evening"), {0, 0, 59}, -99);
-  engine::SpriteRenderer* nightSky =
-      MakeSprite("NightSky", camera, Art("Scene/sky_night"), {0, 0, 58}, -98);
+  ViewLayer("Sky", camera, "Scene/sky_day", 60, -100);
+  engine::SpriteRenderer* eveningSky = ViewLayer("EveningSky", camera, "Scene/sky_evening", 59, -99);
+  engine::SpriteRenderer* nightSky = ViewLayer("NightSky", camera, "Scene/sky_night", 58, -98);
   engine::SpriteRenderer* eveningTint =
-      MakeSprite("EveningTint", camera, Art("Scene/tint_evening"), {0, 0, 20}, 0, "Low");
-  engine::SpriteRenderer* nightTint =
-      MakeSprite("NightTint", camera, Art("Scene/tint_night"), {0, 0, 20}, 1, "Low");
+      ViewLayer("EveningTint", camera, "Scene/tint_evening", 20, 0, "Low");
+  engine::SpriteRenderer* nightTint = ViewLayer("NightTint", camera, "Scene/tint_night", 20, 1, "Low");
   control.evenings = {eveningSky, eveningTint};
   control.nights = {nightSky, nightTint};
-  for (auto* layer : {eveningSky, eveningTint, nightSky, nightTint}) layer->SetColor({1, 1, 1, 0});
+  for (auto* layer : {eveningSky, eveningTint, nightSky, nightTint}) {
+    layer->SetColor({1, 1, 1, 0});
+    layer->SetEnabled(false);
+  }
 
   // Behind every item: a press here pans the town.
   GameObject* touch = GameObject::Create("TouchArea", camera);

@@ -222,14 +222,16 @@ def gradient(name, stops):
 
 
 def scene():
-    W, H = 2600, 1024
-    save('Scene/sky_day', W, H, rect(0, 0, W, H, 'url(#s)', stroke=None) + circle(2150, 170, 80, '#fff176', stroke=None),
+    # The skies and tints are drawn at a quarter of their size and scaled up four times in the
+    # scene: smooth gradients lose nothing, and the town starts much faster.
+    W, H = 650, 256
+    save('Scene/sky_day', W, H, rect(0, 0, W, H, 'url(#s)', stroke=None) + circle(538, 42, 20, '#fff176', stroke=None),
          gradient('s', [(0, '#58b7f0', 1), (0.7, '#bfe8ff', 1), (1, '#e6f7ff', 1)]))
-    save('Scene/sky_evening', W, H, rect(0, 0, W, H, 'url(#s)', stroke=None) + circle(2150, 640, 110, '#ff9e5e', stroke=None, extra='opacity="0.9"'),
+    save('Scene/sky_evening', W, H, rect(0, 0, W, H, 'url(#s)', stroke=None) + circle(538, 160, 28, '#ff9e5e', stroke=None, extra='opacity="0.9"'),
          gradient('s', [(0, '#5b4b9a', 1), (0.5, '#f08a7a', 1), (1, '#ffc36b', 1)]))
-    stars = ''.join(circle((i * 397) % W, (i * 211) % 520 + 20, 3 + (i % 3), '#fffbe0', stroke=None) for i in range(90))
+    stars = ''.join(circle((i * 397 % 2600) / 4, ((i * 211) % 520 + 20) / 4, (3 + (i % 3)) / 3.2, '#fffbe0', stroke=None) for i in range(90))
     save('Scene/sky_night', W, H, rect(0, 0, W, H, 'url(#s)', stroke=None) + stars +
-         circle(600, 180, 70, '#fff8d6', stroke=None) + circle(630, 160, 64, '#1a2552', stroke=None),
+         circle(150, 45, 18, '#fff8d6', stroke=None) + circle(158, 40, 16, '#1a2552', stroke=None),
          gradient('s', [(0, '#0b1030', 1), (0.7, '#1a2552', 1), (1, '#2d3a6e', 1)]))
     save('Scene/tint_evening', W, H, rect(0, 0, W, H, 'url(#t)', stroke=None),
          gradient('t', [(0, '#ff7a3d', 0.12), (1, '#ff5a2a', 0.3)]))
