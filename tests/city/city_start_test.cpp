@@ -34,6 +34,7 @@ void GoFromTheLobby(CityRun& run, bool savesFail = false) {
   for (int frame = 0; frame < 300 && engine::SceneManager::GetActiveScene().name() != "City";
        ++frame)
     run.test.Step();
+  run.test.Step();
 }
 
 bool LoadingOverlayGoneWithin(CityRun& run, float seconds) {
