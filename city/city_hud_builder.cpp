@@ -91,7 +91,7 @@ void BuildCityHud(CityControlManager& control, CameraMove& camera) {
       BuildPill("Clock", canvas, ui::At(0, 1, {340, -84}, {300, 104}), "clock", kInk);
   control.timeText->SetFontSize(42);
   control.timeText->transform().SetSizeDelta({210, 80});
-  control.timeText->transform().SetAnchoredPosition({48, 0});
+  control.timeText->transform().SetAnchoredPosition({56, 0});
   control.timeText->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
   BuildMinimap(canvas, control, camera);
   BuildCoins(canvas, control);

@@ -110,8 +110,13 @@ void BuildTab(GameObject* board, int tab, CityControlManager& control, LanguageT
   GameObject* object = &button->gameObject();
   ui::MakeImage("Icon", object, ui::At(0, 0.5f, {60, 0}, {80, 80}), Ui(kTabIcons[tab]))
       ->SetRaycastTarget(false);
-  AddText(texts, kTabKeys[tab], object, ui::At(0.5f, 0.5f, {40, 0}, {220, 90}), 38, kInk)
-      ->SetRaycastTarget(false);
+  engine::Text* label =
+      AddText(texts, kTabKeys[tab], object, ui::At(0.5f, 0.5f, {50, 0}, {200, 90}), 38, kInk);
+  label->SetRaycastTarget(false);
+  // Long words (French, German) shrink to fit beside the icon.
+  label->SetResizeTextForBestFit(true);
+  label->SetResizeTextMinSize(22);
+  label->SetResizeTextMaxSize(38);
   auto* audio = object->AddComponent<engine::AudioSource>();
   audio->playOnAwake = false;
   audio->clip = engine::AudioClips::Load("Sounds/CityTab");

@@ -1,12 +1,10 @@
-// The city controller's clock with the day-and-night tint, and its first-visit tutorial.
+// The city controller's first-visit tutorial: its steps and the hands that show the way.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "city/camera_move.h"
 #include "city/city_control_manager.h"
-#include "city/day_night_tint.h"
-#include "city/local_clock.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/prefs.h"
@@ -39,28 +37,6 @@ bool NearHalf(float a) {
 }
 
 }  // namespace
-
-void CityControlManager::SetLayerAlpha(const std::vector<engine::Ref<engine::SpriteRenderer>>& layer,
-                                       float alpha) {
-  for (const auto& sprite : layer) {
-    if (!sprite) continue;
-    sprite->SetColor({1, 1, 1, alpha});
-    // A layer that cannot be seen is not drawn at all.
-    sprite->SetEnabled(alpha > 0.0f);
-  }
-}
-
-void CityControlManager::HandleClock() {
-  CancelInvoke(&CityControlManager::HandleClock);
-  const LocalClockTime now = LocalClockNow();
-  if (timeText) timeText->SetText(TwelveHourText(now));
-  hour = now.hour;
-  min = now.minute;
-  const DayNightAlphas alphas = DayNightAlphasAt(hour, min);
-  if (alphas.night) SetLayerAlpha(nights, *alphas.night);
-  if (alphas.evening) SetLayerAlpha(evenings, *alphas.evening);
-  Invoke(&CityControlManager::HandleClock, 1.0f);
-}
 
 void CityControlManager::PinMinimapHighlightToTop() {
   if (tutorialHighlight.size() <= kMinimapHighlight || !tutorialHighlight[kMinimapHighlight]) return;
