@@ -22,6 +22,11 @@
 #include "services/player/game_user_manager.h"
 #include "services/shell/game_shell.h"
 
+namespace {
+// Items only ever move sideways; a stored height far from the scene's is not the game's own.
+constexpr float kMaxStoredHeightShift = 6.0f;
+}  // namespace
+
 std::vector<engine::GameObject*> CityControlManager::CityParents() const {
   return {houseParent.get(), decoParent.get(), charParent.get(), vehicleParent.get()};
 }
@@ -109,11 +114,13 @@ void CityControlManager::ShowOwnedItem(engine::GameObject& item, std::string_vie
     const PlayerProfile* player = GameUserManager::SelectedPlayer();
     if (auto at = city_record::Position(*player, category, item.name())) {
       // The record comes from a file: keep the item inside the town whatever it says.
-      const float minX = mover ? mover->curr_minX + ItemsMove::kEdgeInset : -76.75f;
-      const float maxX = mover ? mover->curr_maxX - ItemsMove::kEdgeInset : 76.75f;
+      float x = at->x;
+      if (mover)
+        x = std::clamp(x, mover->curr_minX + ItemsMove::kEdgeInset,
+                       mover->curr_maxX - ItemsMove::kEdgeInset);
       const engine::Vec3 scenePlace = item.transform().position();
-      const float y = std::abs(at->y - scenePlace.y) <= 6.0f ? at->y : scenePlace.y;
-      item.transform().SetPosition({std::clamp(at->x, minX, maxX), y, 0});
+      const float y = std::abs(at->y - scenePlace.y) <= kMaxStoredHeightShift ? at->y : scenePlace.y;
+      item.transform().SetPosition({x, y, 0});
     }
     if (auto* box = item.GetComponent<engine::BoxCollider2D>()) box->isTrigger = true;
   } else if (auto* animator = item.GetComponent<engine::Animator>()) {

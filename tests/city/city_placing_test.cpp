@@ -198,4 +198,15 @@ TEST(CityPlacing, ReEnteringFindsTheHousesTheCoinsAndTheCamera) {
   EXPECT_FLOAT_EQ(run.camera().minimapSlider->value(), sliderValue);
 }
 
+TEST(CityPlacing, AStoredPlaceOutsideTheTownIsBroughtBackInside) {
+  CityRun run({});
+  PlayerProfile& player = GameUserManager::Player();
+  player.houseList = ItemPositions{{"House_02", {5000.0f, 1.0f}}, {"House_03", {-3.0f}}};
+  run.Enter();
+  EXPECT_FLOAT_EQ(run.Item("House_02").transform().position().x, 76.75f);
+  // A record with one number still says the house is owned; it stands where the scene has it.
+  EXPECT_TRUE(run.Item("House_03").activeSelf());
+  EXPECT_FLOAT_EQ(run.Item("House_03").transform().position().x, 0.0f);
+}
+
 }  // namespace
