@@ -89,9 +89,9 @@ void BuildCityHud(CityControlManager& control, CameraMove& camera) {
        control, &CityControlManager::backHome);
   control.timeText =
       BuildPill("Clock", canvas, ui::At(0, 1, {340, -84}, {300, 104}), "clock", kInk);
-  control.timeText->SetFontSize(42);
+  control.timeText->SetFontSize(38);
   control.timeText->transform().SetSizeDelta({210, 80});
-  control.timeText->transform().SetAnchoredPosition({56, 0});
+  control.timeText->transform().SetAnchoredPosition({50, 0});
   control.timeText->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
   BuildMinimap(canvas, control, camera);
   BuildCoins(canvas, control);

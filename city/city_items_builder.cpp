@@ -88,7 +88,7 @@ void BuildControl(GameObject* overlay, const char* tag, float x, float y, ItemsM
 void BuildEditOverlay(GameObject* item, const CityItemSpec& spec, ItemsMove& mover) {
   GameObject* overlay = GameObject::Create("Edit", item);
   const float top = spec.size.y / 2;
-  BuildPriceCanvas(overlay, top + 0.5f);
+  BuildPriceCanvas(overlay, top + 0.9f);
   BuildControl(overlay, ItemConfirmCancel::kConfirmTag, -0.6f, top + 0.5f, mover);
   BuildControl(overlay, ItemConfirmCancel::kCancelTag, 0.6f, top + 0.5f, mover);
   overlay->SetActive(false);
