@@ -29,8 +29,8 @@ void CityAnimationControl::OverrideAnimator() {
   auto* animator = GetComponent<engine::Animator>();
   if (replacementClip.empty() || !animator || !animator->controller()) return;
   const engine::ClipPtr replacement = replacementClip[0];
-  auto overridden = std::make_shared<engine::AnimatorController>(animator->controller()->Overridden(
-      [&replacement](const engine::ClipPtr& clip) {
+  auto overridden = std::make_shared<engine::AnimatorController>(
+      animator->controller()->Overridden([&replacement](const engine::ClipPtr& clip) {
         return clip && clip->name() == kPlaceholderClip ? replacement : clip;
       }));
   animator->SetController(std::move(overridden));

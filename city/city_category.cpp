@@ -24,7 +24,8 @@ std::string MakeName(std::string_view category, int index) {
 
 std::string FromTag(std::string_view tag) {
   const std::size_t separator = tag.find('_');
-  return separator == std::string_view::npos ? std::string() : std::string(tag.substr(separator + 1));
+  return separator == std::string_view::npos ? std::string()
+                                             : std::string(tag.substr(separator + 1));
 }
 
 bool KeepsPosition(std::string_view category) {

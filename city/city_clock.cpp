@@ -5,8 +5,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 
-void CityControlManager::SetLayerAlpha(const std::vector<engine::Ref<engine::SpriteRenderer>>& layer,
-                                       float alpha) {
+void CityControlManager::SetLayerAlpha(
+    const std::vector<engine::Ref<engine::SpriteRenderer>>& layer, float alpha) {
   for (const auto& sprite : layer) {
     if (!sprite) continue;
     sprite->SetColor({1, 1, 1, alpha});

@@ -43,8 +43,8 @@ void CityControlManager::UpdateMoney() {
   shownCoin = totalCoin;
   ShowCoins(totalCoin);
   SaveCoins();
-  for (const char* category : {city_category::kChar, city_category::kDeco,
-                               city_category::kVehicle, city_category::kHouse}) {
+  for (const char* category : {city_category::kChar, city_category::kDeco, city_category::kVehicle,
+                               city_category::kHouse}) {
     for (engine::GameObject* card : shop_card::Children(ScrollListParent(category))) {
       if (engine::Text* price = shop_card::PriceText(*card))
         price->SetColor(totalCoin < CardPrice(*card) ? kTooDear : engine::Color::White());

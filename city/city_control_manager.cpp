@@ -119,7 +119,8 @@ void CityControlManager::ShowOwnedItem(engine::GameObject& item, std::string_vie
         x = std::clamp(x, mover->curr_minX + ItemsMove::kEdgeInset,
                        mover->curr_maxX - ItemsMove::kEdgeInset);
       const engine::Vec3 scenePlace = item.transform().position();
-      const float y = std::abs(at->y - scenePlace.y) <= kMaxStoredHeightShift ? at->y : scenePlace.y;
+      const float y =
+          std::abs(at->y - scenePlace.y) <= kMaxStoredHeightShift ? at->y : scenePlace.y;
       item.transform().SetPosition({x, y, 0});
     }
     if (auto* box = item.GetComponent<engine::BoxCollider2D>()) box->isTrigger = true;

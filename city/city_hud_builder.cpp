@@ -36,10 +36,11 @@ void BuildMinimap(GameObject* canvas, CityControlManager& control, CameraMove& c
   GameObject* track = ui::MakeRect("Slider", &map->gameObject(), ui::Fill());
   auto* slider = track->AddComponent<engine::Slider>();
   // The handle's centre runs between the two ends of the map, never past them.
-  GameObject* area = ui::MakeRect("HandleArea", track,
-                                  {{0, 0}, {1, 1}, {0, 0}, {-kHandleWidth, 0}, {0.5f, 0.5f}});
-  engine::Image* handle = ui::MakeImage(
-      "Handle", area, {{0, 0}, {0, 1}, {0, 0}, {kHandleWidth, 16}, {0.5f, 0.5f}}, Ui("minimap_frame"));
+  GameObject* area =
+      ui::MakeRect("HandleArea", track, {{0, 0}, {1, 1}, {0, 0}, {-kHandleWidth, 0}, {0.5f, 0.5f}});
+  engine::Image* handle =
+      ui::MakeImage("Handle", area, {{0, 0}, {0, 1}, {0, 0}, {kHandleWidth, 16}, {0.5f, 0.5f}},
+                    Ui("minimap_frame"));
   slider->SetHandleRect(&handle->gameObject());
   slider->SetTargetGraphic(handle);
   slider->onValueChanged().Connect([camera = engine::Ref<CameraMove>(&camera)](float) {
@@ -54,8 +55,8 @@ engine::Text* BuildPill(const char* name, GameObject* parent, const ui::Placemen
   pill->SetRaycastTarget(false);
   ui::MakeImage("Icon", &pill->gameObject(), ui::At(0, 0.5f, {52, 0}, {84, 84}), Ui(icon))
       ->SetRaycastTarget(false);
-  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {34, 0}, {190, 80}), "0",
-                      52, ink);
+  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {34, 0}, {190, 80}), "0", 52,
+                      ink);
 }
 
 std::shared_ptr<const engine::AnimatorController> RiseController() {

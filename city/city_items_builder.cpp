@@ -70,14 +70,16 @@ PriceTag* BuildPriceCanvas(GameObject* overlay, float top) {
   GameObject* digits = GameObject::Create("Price", canvas);
   auto* tag = digits->AddComponent<PriceTag>();
   for (int d = 0; d <= 9; ++d)
-    tag->digits.push_back(engine::Sprites::Load(std::string(kArt) + "UI/digit_" + std::to_string(d)));
+    tag->digits.push_back(
+        engine::Sprites::Load(std::string(kArt) + "UI/digit_" + std::to_string(d)));
   for (int i = 0; i < kPriceDigits; ++i)
     tag->places.push_back(MakeSprite("Digit", digits, "", {0, 0, 0}, 41, "Low"));
   return tag;
 }
 
 void BuildControl(GameObject* overlay, const char* tag, float x, float y, ItemsMove& mover) {
-  const std::string picture = std::string(kArt) + "UI/" + (tag == std::string("Confirm") ? "confirm" : "cancel");
+  const std::string picture =
+      std::string(kArt) + "UI/" + (tag == std::string("Confirm") ? "confirm" : "cancel");
   engine::SpriteRenderer* sprite = MakeSprite(tag, overlay, picture, {x, y, 0}, 45, "Low");
   sprite->gameObject().SetTag(tag);
   auto* box = sprite->gameObject().AddComponent<engine::BoxCollider2D>();
@@ -97,15 +99,18 @@ void BuildEditOverlay(GameObject* item, const CityItemSpec& spec, ItemsMove& mov
 void BuildVehicleParts(GameObject* item, const CityItemSpec& spec) {
   const float wheelY = -spec.size.y / 2 + 0.22f;
   const float wheelX = spec.size.x * 0.3f;
-  MakeSprite("WheelBack", item, std::string(kArt) + "Items/wheel", {-wheelX, wheelY, 0}, 0, "Bottom");
-  MakeSprite("WheelFront", item, std::string(kArt) + "Items/wheel", {wheelX, wheelY, 0}, 0, "Bottom");
+  MakeSprite("WheelBack", item, std::string(kArt) + "Items/wheel", {-wheelX, wheelY, 0}, 0,
+             "Bottom");
+  MakeSprite("WheelFront", item, std::string(kArt) + "Items/wheel", {wheelX, wheelY, 0}, 0,
+             "Bottom");
   engine::SpriteRenderer* shadow = MakeSprite("Shadow", item, std::string(kArt) + "Items/shadow",
                                               {0, wheelY - 0.2f, 0}, 0, "Bottom");
   shadow->transform().SetLocalScale({spec.size.x / 2.0f, 1, 1});
 }
 
 void BuildNightGlow(GameObject* item, const std::string& name, CityControlManager& control) {
-  engine::SpriteRenderer* glow = MakeSprite("Glow", item, ItemArt(name + "_glow"), {0, 0, 0}, 5, "Low");
+  engine::SpriteRenderer* glow =
+      MakeSprite("Glow", item, ItemArt(name + "_glow"), {0, 0, 0}, 5, "Low");
   glow->SetColor({1, 1, 1, 0});
   glow->SetEnabled(false);
   control.nights.push_back(glow);

@@ -22,7 +22,7 @@ const std::optional<ItemPositions>* PositionsOf(const PlayerProfile& player,
 }
 
 const std::optional<std::vector<std::string>>* NamesOf(const PlayerProfile& player,
-                                                        std::string_view category) {
+                                                       std::string_view category) {
   if (category == city_category::kChar) return &player.characterList;
   if (category == city_category::kVehicle) return &player.vehicleList;
   return nullptr;
@@ -71,8 +71,7 @@ void AddOwned(PlayerProfile& player, std::string_view category, std::string_view
   std::optional<std::vector<std::string>>& names =
       category == city_category::kChar ? player.characterList : player.vehicleList;
   if (!names) names.emplace();
-  if (std::find(names->begin(), names->end(), name) == names->end())
-    names->emplace_back(name);
+  if (std::find(names->begin(), names->end(), name) == names->end()) names->emplace_back(name);
 }
 
 }  // namespace city_record

@@ -45,11 +45,13 @@ engine::SpriteRenderer* ViewLayer(const char* name, GameObject* camera, const ch
 // Sky, tints and the touch area travel with the camera, so they always fill the view.
 void BuildCameraLayers(GameObject* camera, CityControlManager& control) {
   ViewLayer("Sky", camera, "Scene/sky_day", 60, -100);
-  engine::SpriteRenderer* eveningSky = ViewLayer("EveningSky", camera, "Scene/sky_evening", 59, -99);
+  engine::SpriteRenderer* eveningSky =
+      ViewLayer("EveningSky", camera, "Scene/sky_evening", 59, -99);
   engine::SpriteRenderer* nightSky = ViewLayer("NightSky", camera, "Scene/sky_night", 58, -98);
   engine::SpriteRenderer* eveningTint =
       ViewLayer("EveningTint", camera, "Scene/tint_evening", 20, 0, "Low");
-  engine::SpriteRenderer* nightTint = ViewLayer("NightTint", camera, "Scene/tint_night", 20, 1, "Low");
+  engine::SpriteRenderer* nightTint =
+      ViewLayer("NightTint", camera, "Scene/tint_night", 20, 1, "Low");
   control.evenings = {eveningSky, eveningTint};
   control.nights = {nightSky, nightTint};
   for (auto* layer : {eveningSky, eveningTint, nightSky, nightTint}) {
@@ -107,8 +109,8 @@ void BuildFireworks(CityControlManager& control) {
     burst->transform().SetLocalPosition({-6.0f + 3.0f * i, 3.0f, 0});
     auto* firework = burst->AddComponent<CityFirework>();
     for (int s = 0; s < kSparksPerFirework; ++s) {
-      engine::SpriteRenderer* spark = MakeSprite(
-          "Spark", burst, Art("Scene/") + colours[(i + s) % 5], {0, 0, 0}, 20, "Low");
+      engine::SpriteRenderer* spark =
+          MakeSprite("Spark", burst, Art("Scene/") + colours[(i + s) % 5], {0, 0, 0}, 20, "Low");
       spark->gameObject().SetActive(false);
       firework->sparks.push_back(spark);
     }
@@ -118,10 +120,9 @@ void BuildFireworks(CityControlManager& control) {
 
 void BuildSounds(CityControlManager& control) {
   static constexpr const char* kClips[CityControlManager::kClipCount] = {
-      "Sounds/CityPlace",      "Sounds/CityHousePick", "Sounds/CityHousePut",
-      "Sounds/CityDecoPick",   "Sounds/CityPut",       "Sounds/CityBuyVehicle",
-      "Sounds/CityBuyHouse",   "Sounds/CityBuyDeco",   "Sounds/CityBuyChar",
-      "Sounds/CityCoins",      "Sounds/CityRefuse"};
+      "Sounds/CityPlace",   "Sounds/CityHousePick",  "Sounds/CityHousePut", "Sounds/CityDecoPick",
+      "Sounds/CityPut",     "Sounds/CityBuyVehicle", "Sounds/CityBuyHouse", "Sounds/CityBuyDeco",
+      "Sounds/CityBuyChar", "Sounds/CityCoins",      "Sounds/CityRefuse"};
   for (const char* clip : kClips) control.sfxAudioClips.push_back(engine::AudioClips::Load(clip));
   for (int i = 0; i < 4; ++i) {
     auto* source = control.gameObject().AddComponent<engine::AudioSource>();

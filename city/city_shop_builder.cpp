@@ -53,9 +53,8 @@ void BuildCard(GameObject* list, const CityItemSpec& spec, CityControlManager& c
   engine::Image* glow = ui::MakeImage("Highlight", object, ui::Fill(), Ui("card_highlight"));
   glow->SetRaycastTarget(false);
   glow->SetEnabled(false);
-  engine::Image* picture =
-      ui::MakeImage("Picture", object, ui::At(0.5f, 0.5f, {0, 40}, {220, 230}),
-                    std::string(city_scene_kit::kArt) + "Items/" + name);
+  engine::Image* picture = ui::MakeImage("Picture", object, ui::At(0.5f, 0.5f, {0, 40}, {220, 230}),
+                                         std::string(city_scene_kit::kArt) + "Items/" + name);
   picture->SetPreserveAspect(true);
   picture->SetRaycastTarget(false);
   ui::MakeImage("Ground", object, ui::At(0.5f, 0.5f, {0, -82}, {200, 30}), Ui("card_ground"))
@@ -97,8 +96,7 @@ engine::ScrollRect* BuildList(GameObject* board, int tab, CityControlManager& co
     control.handPointTo.push_back(point);
   }
   engine::Ref<GameObject>* lists[4] = {&control.houseScrollListParent,
-                                       &control.decoScrollListParent,
-                                       &control.charScrollListParent,
+                                       &control.decoScrollListParent, &control.charScrollListParent,
                                        &control.vehicleScrollListParent};
   *lists[tab] = content;
   return scroll;
@@ -135,7 +133,8 @@ void BuildInsufficientPanel(GameObject* canvas, CityControlManager& control,
   ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0.05f, 0.1f, 0.25f, 0.6f});
   engine::Image* card =
       ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, {900, 520}), Ui("message_card"));
-  ui::MakeImage("Coin", &card->gameObject(), ui::At(0.5f, 0.5f, {0, 130}, {150, 150}), Ui("coin_empty"))
+  ui::MakeImage("Coin", &card->gameObject(), ui::At(0.5f, 0.5f, {0, 130}, {150, 150}),
+                Ui("coin_empty"))
       ->SetRaycastTarget(false);
   AddText(texts, "city_not_enough_coins", &card->gameObject(),
           ui::At(0.5f, 0.5f, {0, -20}, {800, 150}), 44, kInk);
@@ -164,7 +163,8 @@ void BuildCityShop(CityControlManager& control, LanguageTranslation& texts) {
           engine::Color::White());
   control.panelImages = {engine::Sprites::Load(Ui("tab_on")), engine::Sprites::Load(Ui("tab_off"))};
   for (int tab = 0; tab < 4; ++tab) BuildTab(inside, tab, control, texts);
-  for (int tab = 0; tab < 4; ++tab) control.shopPanelScroll.push_back(BuildList(inside, tab, control));
+  for (int tab = 0; tab < 4; ++tab)
+    control.shopPanelScroll.push_back(BuildList(inside, tab, control));
   control.coinBottomText = ui::MakeText("Coins", inside, ui::At(0.5f, 0, {80, 70}, {300, 90}), "0",
                                         52, engine::Color::Hex(0x7a4a00));
   ui::MakeImage("CoinIcon", inside, ui::At(0.5f, 0, {-80, 70}, {80, 80}), Ui("coin"))

@@ -31,15 +31,16 @@ void SetChildShown(engine::GameObject* parent, int child, bool shown) {
 }
 
 bool NearHalf(float a) {
-  const float tolerance = std::max(0.000001f * std::max(std::abs(a), 0.5f),
-                                   8.0f * std::numeric_limits<float>::min());
+  const float tolerance =
+      std::max(0.000001f * std::max(std::abs(a), 0.5f), 8.0f * std::numeric_limits<float>::min());
   return std::abs(a - 0.5f) < tolerance;
 }
 
 }  // namespace
 
 void CityControlManager::PinMinimapHighlightToTop() {
-  if (tutorialHighlight.size() <= kMinimapHighlight || !tutorialHighlight[kMinimapHighlight]) return;
+  if (tutorialHighlight.size() <= kMinimapHighlight || !tutorialHighlight[kMinimapHighlight])
+    return;
   engine::Transform& frame = tutorialHighlight[kMinimapHighlight]->transform();
   if (!frame.isRect() || !NearHalf(frame.anchorMin().y) || !NearHalf(frame.anchorMax().y)) return;
   float half = 1024.0f;
@@ -89,14 +90,30 @@ void CityControlManager::StartPointing(int hand) {
 
 void CityControlManager::TutorialProgress() {
   switch (tutorialProgress) {
-    case 0: TutorialStep0(); break;
-    case 1: TutorialStep1(); break;
-    case 2: TutorialStep2(); break;
-    case 3: TutorialStep3(); break;
-    case 4: TutorialStep4(); break;
-    case 5: TutorialStep5(); break;
-    case 6: TutorialStep6(); break;
-    default: TutorialStep7(); break;
+    case 0:
+      TutorialStep0();
+      break;
+    case 1:
+      TutorialStep1();
+      break;
+    case 2:
+      TutorialStep2();
+      break;
+    case 3:
+      TutorialStep3();
+      break;
+    case 4:
+      TutorialStep4();
+      break;
+    case 5:
+      TutorialStep5();
+      break;
+    case 6:
+      TutorialStep6();
+      break;
+    default:
+      TutorialStep7();
+      break;
   }
 }
 
@@ -254,10 +271,10 @@ void CityControlManager::HandScrollingRight() {
 }
 
 void CityControlManager::SwipeStep(bool left) {
-  const auto self = left ? &CityControlManager::HandScrollingLeft
-                         : &CityControlManager::HandScrollingRight;
-  const auto other = left ? &CityControlManager::HandScrollingRight
-                          : &CityControlManager::HandScrollingLeft;
+  const auto self =
+      left ? &CityControlManager::HandScrollingLeft : &CityControlManager::HandScrollingRight;
+  const auto other =
+      left ? &CityControlManager::HandScrollingRight : &CityControlManager::HandScrollingLeft;
   CancelInvoke(self);
   if (tutorialHand.size() > 3 && tutorialHand[3]) {
     const engine::Vec3 end = left ? hint4nextPosition1 : hint4nextPosition2;

@@ -64,14 +64,14 @@ GameObject* BuildSwipeHand(GameObject* panel) {
 }
 
 void BuildDialog(GameObject* panel, CityControlManager& control, LanguageTranslation& texts) {
-  engine::Button* bubble = ui::MakePressButton(
-      "Dialog", panel, ui::At(0, 0, {860, 130}, {980, 230}), Ui("bubble"));
+  engine::Button* bubble =
+      ui::MakePressButton("Dialog", panel, ui::At(0, 0, {860, 130}, {980, 230}), Ui("bubble"));
   control.tutorialDialog = ui::MakeText("Text", &bubble->gameObject(),
                                         ui::At(0.5f, 0.5f, {20, 14}, {860, 180}), "", 40, kInk);
   control.tutorialDialog->SetRaycastTarget(false);
-  engine::Text* hint = ui::MakeText("city_tutorial_tap", &bubble->gameObject(),
-                                    ui::At(1, 0, {-140, 34}, {300, 50}), "", 30,
-                                    engine::Color::Hex(0x5b7bb5));
+  engine::Text* hint =
+      ui::MakeText("city_tutorial_tap", &bubble->gameObject(), ui::At(1, 0, {-140, 34}, {300, 50}),
+                   "", 30, engine::Color::Hex(0x5b7bb5));
   hint->SetRaycastTarget(false);
   texts.textTranslations.push_back(hint);
   Bind(bubble, control, &CityControlManager::TutorialProgress);
@@ -96,11 +96,13 @@ void BuildCityTutorial(CityControlManager& control, LanguageTranslation& texts) 
   BuildDialog(panel, control, texts);
   control.tutorialHand = {
       BuildHand("ShopHand", panel, ui::At(1, 0, {-250, 250}, {150, 150}), "hand_point", "hand_tap"),
-      BuildHand("CardHand", panel, ui::At(0.5f, 0.5f, {0, 0}, {150, 150}), "hand_point", "hand_tap"),
+      BuildHand("CardHand", panel, ui::At(0.5f, 0.5f, {0, 0}, {150, 150}), "hand_point",
+                "hand_tap"),
       BuildHoldHand(panel),
       BuildSwipeHand(panel),
   };
-  control.handPointTo.push_back(ui::MakeRect("HoldPoint", panel, ui::At(0.5f, 0.42f, {0, 0}, {10, 10})));
+  control.handPointTo.push_back(
+      ui::MakeRect("HoldPoint", panel, ui::At(0.5f, 0.42f, {0, 0}, {10, 10})));
   control.handPointTo.push_back(control.miniMap);
   for (auto& frame : control.tutorialHighlight) frame->SetActive(false);
   for (auto& hand : control.tutorialHand) hand->SetActive(false);

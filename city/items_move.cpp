@@ -39,7 +39,8 @@ void ItemsMove::EnsureParts() {
   editTrans = gameObject().GetChild(0);
   if (engine::Transform* canvas = editTrans->transform().Find("Canvas")) {
     priceCanvas = &canvas->gameObject();
-    if (canvas->childCount() > 1) price = canvas->GetChild(1)->gameObject().GetComponent<PriceTag>();
+    if (canvas->childCount() > 1)
+      price = canvas->GetChild(1)->gameObject().GetComponent<PriceTag>();
   }
 }
 
@@ -116,10 +117,9 @@ void ItemsMove::OnPointerDown(const engine::PointerEventData& eventData) {
   if (!cityControlManager || cityControlManager->isBuying) return;
   curr_gameObjTag = gameObject().tag();
   category = city_category::FromTag(curr_gameObjTag);
-  const bool movable = curr_gameObjTag == std::string(city_category::kStaticTagPrefix) +
-                                              city_category::kHouse ||
-                       curr_gameObjTag == std::string(city_category::kStaticTagPrefix) +
-                                              city_category::kDeco;
+  const bool movable =
+      curr_gameObjTag == std::string(city_category::kStaticTagPrefix) + city_category::kHouse ||
+      curr_gameObjTag == std::string(city_category::kStaticTagPrefix) + city_category::kDeco;
   if (movable && !cityControlManager->targetObject) isStartDrag = true;
 }
 

@@ -18,6 +18,7 @@ void PriceTag::SetValue(std::int32_t value) {
     const auto digit = static_cast<std::size_t>(text[i] - '0');
     place->SetSprite(digit < digits.size() ? digits[digit] : nullptr);
     engine::Vec3 at = place->transform().localPosition();
-    place->transform().SetLocalPosition({start + kDigitAdvance * static_cast<float>(i), at.y, at.z});
+    place->transform().SetLocalPosition(
+        {start + kDigitAdvance * static_cast<float>(i), at.y, at.z});
   }
 }

@@ -26,7 +26,7 @@ TEST(CityDayNight, LayersFollowTheHour) {
     std::optional<float> evening, night;
   };
   const Case cases[] = {
-      {3, 0, 0.0f, 1.0f},         {5, 30, std::nullopt, 0.5f}, {12, 0, 0.0f, 0.0f},
+      {3, 0, 0.0f, 1.0f},           {5, 30, std::nullopt, 0.5f},  {12, 0, 0.0f, 0.0f},
       {17, 30, 0.5f, std::nullopt}, {18, 10, 1.0f, std::nullopt}, {19, 15, 0.75f, 0.25f},
       {22, 0, 0.0f, 1.0f},
   };

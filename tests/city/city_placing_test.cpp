@@ -126,7 +126,8 @@ TEST(CityPlacing, HoldingTheItemAtTheRightEdgeScrollsTheTownUnderIt) {
   run.Enter();
   StartBuying(run, "House_02");
   engine::GameObject& house = run.Item("House_02");
-  const engine::Vec2 right{static_cast<float>(1600 * 0.95), CityRun::ScreenOf(house.transform().position()).y};
+  const engine::Vec2 right{static_cast<float>(1600 * 0.95),
+                           CityRun::ScreenOf(house.transform().position()).y};
   run.pointer.Down(CityRun::ScreenOf(house.transform().position()));
   run.pointer.Move(right);
   const float before = run.camera().transform().position().x;

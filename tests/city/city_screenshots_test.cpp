@@ -18,9 +18,9 @@ void Shoot(CityRun& run, const std::string& name) {
 }
 
 void FillTown(CityRun& run) {
-  const char* items[] = {"House_00", "House_03", "House_05", "House_01", "Deco_00", "Deco_05",
-                         "Deco_03", "Deco_04", "Deco_06", "Char_00", "Char_01", "Char_03",
-                         "Vehicle_00", "Vehicle_02", "Vehicle_05"};
+  const char* items[] = {"House_00", "House_03", "House_05",   "House_01",   "Deco_00",
+                         "Deco_05",  "Deco_03",  "Deco_04",    "Deco_06",    "Char_00",
+                         "Char_01",  "Char_03",  "Vehicle_00", "Vehicle_02", "Vehicle_05"};
   float x = -7.0f;
   for (const char* name : items) {
     run.BuyAndConfirm(name, x);

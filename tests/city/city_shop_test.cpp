@@ -91,8 +91,8 @@ TEST(CityShop, TheCountDownTakesItsStepsAndLandsOnThePrice) {
 }
 
 TEST(CityShop, CountDownStepsShrinkAsTheRestGetsSmall) {
-  const int cases[][2] = {{600, 100}, {500, 100}, {499, 10}, {50, 10}, {49, 2}, {20, 2}, {19, 1},
-                          {1, 1},     {0, 0}};
+  const int cases[][2] = {{600, 100}, {500, 100}, {499, 10}, {50, 10}, {49, 2},
+                          {20, 2},    {19, 1},    {1, 1},    {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(CoinCountDownStep(c[0]), c[1]) << c[0];
 }
 
