@@ -31,10 +31,10 @@ void OwnEverything() {
   }
 }
 
-// One whole frame of a full town at dusk, walkers, vehicles, balloons and clouds all moving,
-// drawn into the offscreen surface or not drawn at all.
-void FullTownFrame(benchmark::State& state, bool drawn) {
-  CityRun run({.coins = 100, .hour = 19, .minute = 15});
+// One whole frame of a full town, walkers, vehicles, balloons and clouds all moving, drawn into
+// the offscreen surface or not drawn at all. At dusk the evening and night layers both show.
+void FullTownFrame(benchmark::State& state, bool drawn, int hour = 19) {
+  CityRun run({.coins = 100, .hour = hour, .minute = 15});
   OwnEverything();
   run.Enter();
   run.test.StepSeconds(3.0f);
@@ -45,6 +45,9 @@ void FullTownFrame(benchmark::State& state, bool drawn) {
 
 void BM_CityFrameFullTownDrawn(benchmark::State& state) {
   FullTownFrame(state, true);
+}
+void BM_CityFrameFullTownDrawnByDay(benchmark::State& state) {
+  FullTownFrame(state, true, 12);
 }
 void BM_CityFrameFullTownUndrawn(benchmark::State& state) {
   FullTownFrame(state, false);
@@ -63,6 +66,7 @@ void StartFullTown(benchmark::State& state, bool firstVisit) {
 }
 
 BENCHMARK(BM_CityFrameFullTownDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityFrameFullTownDrawnByDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityFrameFullTownUndrawn)->Unit(benchmark::kMillisecond);
 void BM_CityStartFullTownFirstVisit(benchmark::State& state) {
   StartFullTown(state, true);
