@@ -1,5 +1,7 @@
 #include "app/root/central_control.h"
 
+#include <utility>
+
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth.h"
 #include "services/language/language_catalog.h"
@@ -220,6 +222,12 @@ bool CentralControl::RewardHoldsScreen() const {
 
 void CentralControl::PlayMainMusic() {
   if (centralBGM_) centralBGM_->changetoMainSceneClip();
+}
+
+void CentralControl::PlaySceneMusic(std::shared_ptr<const engine::AudioClip> clip) {
+  if (!centralBGM_) return;
+  centralBGM_->changeSceneClip();
+  centralBGM_->insertClip(std::move(clip));
 }
 
 void CentralControl::InitLoading(bool start) {

@@ -80,6 +80,7 @@ class CentralControl : public engine::Component, public IControlParent, public G
   bool GetReward() override;
   bool RewardHoldsScreen() const override;
   void PlayMainMusic() override;
+  void PlaySceneMusic(std::shared_ptr<const engine::AudioClip> clip) override;
   // Cancels the reminders and restores the reward countdown from when the app was last left.
   void TimerConfig();
   // Opens the coin panel with the gift meter's coins while it holds the screen, else the timer's.

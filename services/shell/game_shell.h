@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "services/shell/scene_label_enum.h"
+
+namespace engine {
+class AudioClip;
+}
 
 // What a game or the city asks of the app shell: the screen label, the loading overlay, the child
 // badge, the gift meter and the music. The app root implements it and registers itself when it
@@ -32,4 +37,6 @@ class GameShell {
   virtual bool RewardHoldsScreen() const = 0;
   // Back to the main music on the way home.
   virtual void PlayMainMusic() = 0;
+  // A scene with music of its own: the main music stops and `clip` loops instead.
+  virtual void PlaySceneMusic(std::shared_ptr<const engine::AudioClip> clip) = 0;
 };

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "city/camera_move.h"
+#include "city/city_animation_control.h"
+#include "city/city_control_manager.h"
+#include "city/day_night_tint.h"
+#include "city/local_clock.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "support/city_run.h"
+
+namespace {
+
+using testing_support::CityRun;
+
+float Alpha(const std::vector<engine::Ref<engine::SpriteRenderer>>& layer) {
+  return layer.front()->color().a;
+}
+
+TEST(CityDayNight, LayersFollowTheHour) {
+  struct Case {
+    int hour, minute;
+    std::optional<float> evening, night;
+  };
+  const Case cases[] = {
+      {3, 0, 0.0f, 1.0f},           {5, 30, std::nullopt, 0.5f},  {12, 0, 0.0f, 0.0f},
+      {17, 30, 0.5f, std::nullopt}, {18, 10, 1.0f, std::nullopt}, {19, 15, 0.75f, 0.25f},
+      {22, 0, 0.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    const DayNightAlphas alphas = DayNightAlphasAt(c.hour, c.minute);
+    EXPECT_EQ(alphas.evening, c.evening) << c.hour << ":" << c.minute;
+    EXPECT_EQ(alphas.night, c.night) << c.hour << ":" << c.minute;
+  }
+}
+
+TEST(CityDayNight, TheSceneTintsByTheInjectedClockAndKeepsUp) {
+  CityRun run({.hour = 5, .minute = 30});
+  run.Enter();
+  EXPECT_FLOAT_EQ(Alpha(run.city().nights), 0.5f);
+  EXPECT_FLOAT_EQ(Alpha(run.city().evenings), 0.0f);
+  EXPECT_EQ(run.city().timeText->text(), "05:30 AM");
+  run.SetLocalTime(19, 15);
+  run.test.StepSeconds(1.1f);
+  EXPECT_FLOAT_EQ(Alpha(run.city().evenings), 0.75f);
+  EXPECT_FLOAT_EQ(Alpha(run.city().nights), 0.25f);
+  EXPECT_EQ(run.city().timeText->text(), "07:15 PM");
+  // Every glowing window is part of the night layer.
+  for (const auto& glow : run.city().nights) EXPECT_FLOAT_EQ(glow->color().a, 0.25f);
+}
+
+TEST(CityDayNight, EnteringAtDuskLeavesTheNightAsTheSceneHasIt) {
+  CityRun run({.hour = 17, .minute = 30});
+  run.Enter();
+  EXPECT_FLOAT_EQ(Alpha(run.city().evenings), 0.5f);
+  EXPECT_FLOAT_EQ(Alpha(run.city().nights), 0.0f);
+}
+
+TEST(CityDayNight, TwelveHourClockText) {
+  EXPECT_EQ(TwelveHourText({0, 5}), "12:05 AM");
+  EXPECT_EQ(TwelveHourText({12, 0}), "12:00 PM");
+  EXPECT_EQ(TwelveHourText({23, 59}), "11:59 PM");
+}
+
+TEST(CityAmbient, VehiclesStayOnTheRoadWhileWalkersRoam) {
+  CityRun run({.coins = 1000});
+  run.Enter();
+  for (const char* name : {"Vehicle_00", "Vehicle_01", "Vehicle_02", "Char_00"})
+    run.BuyAndConfirm(name);
+  float widest = 0.0f;
+  for (int second = 0; second < 200; ++second) {
+    run.test.StepSeconds(1.0f, 0.1f);
+    for (const char* name : {"Vehicle_00", "Vehicle_01", "Vehicle_02"})
+      widest = std::max(widest, std::abs(run.Item(name).transform().position().x));
+  }
+  EXPECT_LE(widest, 79.0f);
+  EXPECT_GT(widest, 20.0f);
+  auto* car = run.Item("Vehicle_00").GetComponent<CityAnimationControl>();
+  EXPECT_GT(car->animCount, 0);
+  // The lower lane belongs to the left-going side.
+  EXPECT_FLOAT_EQ(car->vehicleNegativeY, car->vehiclePositiveY - 0.5f);
+}
+
+TEST(CityAmbient, OwnedItemsComeBackAnimatedOnTheNextVisit) {
+  CityRun run({.coins = 1000});
+  run.Enter();
+  run.BuyAndConfirm("Char_03");
+  run.BuyAndConfirm("Vehicle_04");
+  run.test.StepSeconds(2.0f);
+  run.Leave();
+  run.Enter();
+  const float dog = run.Item("Char_03").transform().position().x;
+  run.test.StepSeconds(2.0f);
+  EXPECT_TRUE(run.Item("Vehicle_04").activeSelf());
+  EXPECT_NE(run.Item("Char_03").transform().position().x, dog);
+}
+
+}  // namespace
