@@ -7,7 +7,7 @@
 #include "city/city_control_manager.h"
 #include "city/city_record.h"
 #include "city/city_scene.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "services/player/game_user_manager.h"
 #include "support/city_run.h"
 

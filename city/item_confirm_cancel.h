@@ -2,7 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/input/pointer_handlers.h"
+#include "engine/core/pointer_handlers.h"
 
 class ItemsMove;
 

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/input/pointer_handlers.h"
+#include "engine/core/pointer_handlers.h"
 #include "engine/physics2d/trigger_handler_2d.h"
 
 namespace engine {

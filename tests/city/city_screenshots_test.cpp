@@ -4,7 +4,7 @@
 
 #include "city/city_control_manager.h"
 #include "city/items_move.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "support/city_run.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/platform/prefs.h"
-#include "engine/render/backends/headless/headless_backend.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "main/scene_registry.h"
