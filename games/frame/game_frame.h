@@ -46,8 +46,10 @@ class GameFrame : public engine::Component {
 
   // A gift step was asked for in this cycle of right answers.
   bool rewarded = false;
-  // The reward wait's progress, and the sliding hint's.
+  // The reward wait's progress.
   float animationCoun = 0.0f;
+  // The sliding hint's progress, apart from the reward wait's so neither cuts the other short.
+  float hintProgress = 0.0f;
   std::int32_t corrects = 0;
   std::int32_t wrongs = 0;
   // Answer input is refused while set.
