@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -82,6 +84,8 @@ class GameFrame : public engine::Component {
   // the hidden hint hand and the closed loading overlay. The game then schedules its first
   // question.
   void StartFrame();
+  // For a game whose name depends on how the lobby opened it; call before StartFrame.
+  void SetAnalyticsName(std::string name) { settings_.analyticsName = std::move(name); }
   // Schedules the game's own next-question step.
   virtual void ScheduleNextQuestion(float delay) = 0;
 
