@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "games/explore_the_clock/explore_the_clock_game.h"
 #include "games/match_the_clock/match_the_clock_game.h"
 #include "games/set_the_time/set_the_time_game.h"
 #include "games/tell_the_time/tell_the_time_game.h"
 
 std::span<const GameEntry> GameCatalogEntries() {
   static constexpr std::array<GameEntry, 9> kGames{{
-      {"ExploreTheClock", "Lobby/game_explore_the_clock", "main_game_explore"},
+      kExploreTheClockGame,
       {"LearnTheTime", "Lobby/game_learn_the_time", "main_game_learn"},
       kSetTheTimeGame,
       kTellTheTimeGame,
