@@ -6,11 +6,12 @@
 #include "games/match_the_clock/match_the_clock_game.h"
 #include "games/set_the_time/set_the_time_game.h"
 #include "games/tell_the_time/tell_the_time_game.h"
+#include "games/time_lesson/time_lesson_game.h"
 
 std::span<const GameEntry> GameCatalogEntries() {
   static constexpr std::array<GameEntry, 9> kGames{{
       kExploreTheClockGame,
-      {"LearnTheTime", "Lobby/game_learn_the_time", "main_game_learn"},
+      kTimeLessonGame,
       kSetTheTimeGame,
       kTellTheTimeGame,
       {"TakeTheQuiz", "Lobby/game_take_the_quiz", "main_game_quiz"},
