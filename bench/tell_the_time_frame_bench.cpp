@@ -24,16 +24,17 @@ void TurnTheMinuteWheel(benchmark::State& state, bool drawn) {
   const int before = control->minuteWheel.Chosen();
   // A frame moves the drum by a fifth of a cell; sixty frames go up and back down.
   int frame = 0;
+  // Turned at some frame: each sixty frames bring the wheel back to where it began.
+  bool turned = false;
   for (auto _ : state) {
     const int phase = frame++ % 60;
     const float cells = 0.2f * static_cast<float>(phase < 30 ? phase : 60 - phase);
     const float world = cells * TimeWheel::kCellStep / TimeWheel::kDragGain;
     game.pointer.Move(game.ScreenOf(wheel + engine::Vec3{0, world, 0}));
+    turned |= control->minuteWheel.Chosen() != before;
   }
-  if (state.iterations() > 12 && control->minuteWheel.Chosen() == before &&
-      control->minuteWheel.height() == 0.0f) {
+  if (state.iterations() > 12 && !turned)
     state.SkipWithError("the minute wheel did not follow the finger");
-  }
 }
 
 void BM_TellTheTimeFrameTurningAWheel(benchmark::State& state) {
