@@ -43,7 +43,9 @@ TEST(TimeWheelTest, LabelsWrapWithoutNegativeOrZeroHours) {
     EXPECT_EQ(wheel.Label(TimeWheel::kMiddle), c.middle) << c.start + 2 << " by " << c.cells;
     for (int cell = 0; cell < TimeWheel::kCells; ++cell) {
       EXPECT_NE(wheel.Label(cell).front(), '-');
-      if (c.kind == TimeWheel::Kind::Hour12) EXPECT_NE(wheel.Label(cell), "00");
+      if (c.kind == TimeWheel::Kind::Hour12) {
+        EXPECT_NE(wheel.Label(cell), "00");
+      }
     }
   }
 }
