@@ -55,11 +55,14 @@ void DragTheMinuteHand(benchmark::State& state, bool night, bool drawn) {
   pointer.Down(ClockPoint(*control, degrees));
   test.Step(2);
   backend.SetRenderEveryFrame(drawn);
+  // Followed at some frame: a whole turn brings the hand back to where it began.
+  bool followed = false;
   for (auto _ : state) {
     degrees = std::fmod(degrees + 1.0f, 360.0f);
     pointer.Move(ClockPoint(*control, degrees));
+    followed |= control->clock.finalAngle()[ClockFaceModel::kMinute] != start;
   }
-  if (state.iterations() > 12 && control->clock.finalAngle()[ClockFaceModel::kMinute] == start) {
+  if (state.iterations() > 12 && !followed) {
     state.SkipWithError("the minute hand did not follow the finger");
   }
 }

@@ -2,18 +2,22 @@
 
 #include <array>
 
+#include "games/explore_the_clock/explore_the_clock_game.h"
+#include "games/match_the_clock/match_the_clock_game.h"
 #include "games/set_the_time/set_the_time_game.h"
+#include "games/tell_the_time/tell_the_time_game.h"
+#include "games/time_lesson/time_lesson_game.h"
 
 std::span<const GameEntry> GameCatalogEntries() {
   static constexpr std::array<GameEntry, 9> kGames{{
-      {"ExploreTheClock", "Lobby/game_explore_the_clock", "main_game_explore"},
-      {"LearnTheTime", "Lobby/game_learn_the_time", "main_game_learn"},
+      kExploreTheClockGame,
+      kTimeLessonGame,
       kSetTheTimeGame,
-      {"TellTheTime", "Lobby/game_tell_the_time", "main_game_tellthetime"},
+      kTellTheTimeGame,
       {"TakeTheQuiz", "Lobby/game_take_the_quiz", "main_game_quiz"},
       {"StopTheClock", "Lobby/game_stop_the_clock", "main_game_stopclock"},
-      {"DigitalToAnalog", "Lobby/game_digital_to_analog", "main_game_digitaltoanalog", 0},
-      {"DigitalToAnalog", "Lobby/game_analog_to_digital", "main_game_analogtodigital", 1},
+      kDigitalToAnalogGame,
+      kAnalogToDigitalGame,
       {"TimePuzzleMain", "Lobby/game_time_puzzle", "main_game_puzzle"},
   }};
   return kGames;

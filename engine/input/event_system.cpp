@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/pointer_handlers.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/input/pointer_raycast.h"
@@ -40,6 +41,11 @@ void Send(GameObject* target, void (Handler::*event)(const PointerEventData&),
 }
 
 }  // namespace
+
+float EventSystem::DragThreshold() {
+  const float height = static_cast<float>(Screen::height());
+  return std::max(kDragThreshold, kDragThreshold * height / kDragThresholdReferenceHeight);
+}
 
 void EventSystem::EarlyUpdate() {
   for (const PointerEvent& event : InputQueue::TakeAll()) Process(event);
@@ -95,7 +101,7 @@ void EventSystem::Move(const PointerEvent& event) {
   press->lastPosition = event.position;
   GameObject* target = press->target.get();
   if (!target) return;
-  if (!press->dragging && (event.position - press->pressPosition).Length() >= kDragThreshold &&
+  if (!press->dragging && (event.position - press->pressPosition).Length() >= DragThreshold() &&
       FindHandler<IDragHandler>(target)) {
     press->dragging = true;
     Send(target, &IBeginDragHandler::OnBeginDrag, data, "OnBeginDrag");

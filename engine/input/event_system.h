@@ -12,12 +12,16 @@ class GameObject;
 
 // Turns raw pointer events into handler calls at the start of each frame. A press goes to what
 // lies topmost under the pointer and captures the pointer: its up and drag events go to the same
-// object wherever the pointer moves. A drag begins once the pointer is 10 pixels from where it
-// went down, if something there handles drags. On release: pointer up, then end of drag when
+// object wherever the pointer moves. A drag begins once the pointer has gone the drag threshold
+// from where it went down, if something there handles drags. On release: pointer up, then end of drag when
 // dragging, else a click when the pointer is still over the pressed object's click handler.
 class EventSystem : public RuntimeSystem {
  public:
+  // 10 px on a 1080 px high window, in proportion on taller ones, never less: a wobbly tap on a
+  // big window stays a tap.
   static constexpr float kDragThreshold = 10.0f;
+  static constexpr float kDragThresholdReferenceHeight = 1080.0f;
+  static float DragThreshold();
 
   void EarlyUpdate() override;
   void Process(const PointerEvent& event);

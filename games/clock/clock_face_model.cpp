@@ -168,8 +168,11 @@ void ClockFaceModel::MoveMinuteHand(float touchAngle) {
   SetMinute(newMinute);
 }
 
+// The hour hand is drawn the minute share past its hour, so the hour is the one whose drawn hand
+// lies nearest the finger.
 void ClockFaceModel::MoveHourHand(float touchAngle) {
-  const float newHour = Wrap360(30.0f * RoundHalfEven(touchAngle / 30.0f));
+  const float newHour =
+      Wrap360(30.0f * RoundHalfEven((touchAngle - finalAngle_[kHourShare]) / 30.0f));
   const float oldHour = finalAngle_[kHour];
   if ((newHour <= 30.0f && oldHour >= 330.0f) || (newHour >= 330.0f && oldHour <= 30.0f)) {
     TogglePm();

@@ -187,14 +187,14 @@ void GameFrame::ShowHintBlinking() {
 void GameFrame::ShowHintSliding() {
   SetHintShown(true);
   if (hintHand && hintStart && hintEnd) {
-    const float t = std::clamp(animationCoun, 0.0f, 1.0f);
+    const float t = std::clamp(hintProgress, 0.0f, 1.0f);
     const engine::Vec3 from = hintStart->transform().position();
     const engine::Vec3 to = hintEnd->transform().position();
     hintHand->transform().SetPosition(from + (to - from) * t);
   }
-  animationCoun += kHintSlideStep;
-  if (animationCoun > 1.0f) {
-    animationCoun = 0.0f;
+  hintProgress += kHintSlideStep;
+  if (hintProgress > 1.0f) {
+    hintProgress = 0.0f;
     SetHintShown(false);
     Invoke(&GameFrame::ShowHintOnce, kHintSeconds);
     return;
@@ -213,7 +213,7 @@ void GameFrame::EndHint() {
   CancelInvoke(&GameFrame::CloseHint);
   SetHintShown(false);
   isFirst = false;
-  if (settings_.hintForm == HintForm::Sliding) animationCoun = 0.0f;
+  if (settings_.hintForm == HintForm::Sliding) hintProgress = 0.0f;
 }
 
 void GameFrame::SetHintShown(bool shown) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -54,8 +56,10 @@ class GameFrame : public engine::Component {
 
   // A gift step was asked for in this cycle of right answers.
   bool rewarded = false;
-  // The reward wait's progress, and the sliding hint's.
+  // The reward wait's progress.
   float animationCoun = 0.0f;
+  // The sliding hint's progress, apart from the reward wait's so neither cuts the other short.
+  float hintProgress = 0.0f;
   std::int32_t corrects = 0;
   std::int32_t wrongs = 0;
   // Answer input is refused while set.
@@ -88,6 +92,8 @@ class GameFrame : public engine::Component {
   // the hidden hint hand and the closed loading overlay. The game then schedules its first
   // question.
   void StartFrame();
+  // For a game whose name depends on how the lobby opened it; call before StartFrame.
+  void SetAnalyticsName(std::string name) { settings_.analyticsName = std::move(name); }
   // Schedules the game's own next-question step.
   virtual void ScheduleNextQuestion(float delay) = 0;
 

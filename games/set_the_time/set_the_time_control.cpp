@@ -10,7 +10,9 @@
 #include "services/language/language_setting.h"
 #include "services/player/game_user_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -23,6 +25,10 @@ namespace {
 constexpr const char* kQuestionKey = "timegame_settime_question";
 constexpr const char* kPluralQuestionKey = "timegame_settime_question_p";
 constexpr float kOneOClock = 30.0f;
+// In clock units: the minute hand's tip (every skin's lies within a few hundredths of this) and
+// the hint hand's fingertip above the picture's centre.
+constexpr float kMinuteTipRadius = 1.8f;
+constexpr float kHintFingertip = 0.47f;
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
   if (engine::Text* target = text.get()) target->SetText(std::move(value));
@@ -180,10 +186,22 @@ void SetTheTimeControl::updateHitCollider(engine::Collider2D& collision, bool is
 
 void SetTheTimeControl::updateActiveCollider(engine::Collider2D& /*collision*/, bool /*isEnter*/) {}
 
+// The first hint shows the child where to start: at the minute hand's tip, finger inwards.
+void SetTheTimeControl::PlaceHintAtMinuteTip() {
+  engine::GameObject* hint = hintHand.get();
+  if (!hint) return;
+  const float minute = clock.finalAngle()[ClockFaceModel::kMinute];
+  const float radians = minute * engine::kDegToRad;
+  const float reach = kMinuteTipRadius + kHintFingertip;
+  hint->transform().SetLocalPosition({reach * std::sin(radians), reach * std::cos(radians), 0});
+  hint->transform().SetLocalEulerZ(180.0f - minute);
+}
+
 void SetTheTimeControl::DrawClock() {
   ClockFace* face = clockFace.get();
   if (!face) return;
   face->Draw(clock.finalAngle());
+  PlaceHintAtMinuteTip();
   // A clear overlay would still cost a full-screen blend in the software renderer.
   if (engine::SpriteRenderer* night = face->nightRoom.get()) {
     night->SetEnabled(ClockFaceModel::NightAlpha(clock.finalAngle()[ClockFaceModel::kDial]) > 0.0f);

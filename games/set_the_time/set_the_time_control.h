@@ -87,4 +87,5 @@ class SetTheTimeControl : public GameFrame, public IControlMoveUtils, public ICo
   void ShowInstruction();
   bool MayMoveHands() const;
   void DrawClock();
+  void PlaceHintAtMinuteTip();
 };

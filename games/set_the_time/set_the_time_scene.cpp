@@ -80,10 +80,8 @@ void BuildClock(GameObject* canvas, SetTheTimeControl& control, engine::SpriteRe
   GameObject* hitZone = GameObject::Create("HitZone", clock);
   hitZone->SetTag("HitZone");
   hitZone->AddComponent<engine::CircleCollider2D>()->radius = kHitZoneRadius;
-  engine::SpriteRenderer* hint =
-      MakeSprite("HintHand", clock, Art("hint_hand"), {1.0f, -1.3f, 0}, 0.55f, 20);
-  hint->transform().SetLocalEulerZ(35.0f);
-  control.hintHand = &hint->gameObject();
+  // The control puts it at the minute hand's tip whenever it draws the clock.
+  control.hintHand = &MakeSprite("HintHand", clock, Art("hint_hand"), {}, 0.55f, 20)->gameObject();
   control.clockFace = face;
 }
 

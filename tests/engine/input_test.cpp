@@ -10,6 +10,8 @@
 #include "engine/core/pointer_handlers.h"
 #include "engine/core/runtime.h"
 #include "engine/core/runtime_system.h"
+#include "engine/core/screen.h"
+#include "engine/input/event_system.h"
 #include "engine/input/collider_2d_raycaster.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
@@ -238,6 +240,29 @@ TEST_F(InputTest, DragBeginsAtTenPixelsAndEndsInsteadOfAClick) {
   EXPECT_EQ(log_, (std::vector<std::string>{"Knob:Down(-1)@100,100", "Knob:BeginDrag(-1)@106,108",
                                             "Knob:Drag(-1)@106,108", "Knob:Drag(-1)@300,50",
                                             "Knob:Up(-1)@310,40", "Knob:EndDrag(-1)@310,40"}));
+}
+
+TEST_F(InputTest, TheDragThresholdGrowsWithTheWindowHeightButNeverBelowTenPixels) {
+  struct Case {
+    int height;
+    float threshold;
+  };
+  for (const Case& c : {Case{200, 10.0f}, Case{1080, 10.0f}, Case{1620, 15.0f},
+                        Case{2160, 20.0f}}) {
+    engine::Screen::SetSize(400, c.height);
+    EXPECT_FLOAT_EQ(engine::EventSystem::DragThreshold(), c.threshold) << c.height;
+  }
+}
+
+TEST_F(InputTest, OnATallWindowAWobblyTapStaysAClick) {
+  engine::Screen::SetSize(400, 2160);
+  engine::Canvas* canvas = ui_test::MakeCanvas("Canvas");
+  Panel(canvas, "Card", {0, 0}, {1, 1})->gameObject().AddComponent<Recorder>(log_, true);
+  pointer_.Down({100, 100});
+  pointer_.Move({112, 108});  // 14.4 pixels: a drag on a small window, a wobble on this one
+  pointer_.Up({112, 108});
+  EXPECT_EQ(log_, (std::vector<std::string>{"Card:Down(-1)@100,100", "Card:Up(-1)@112,108",
+                                            "Card:Click(-1)@112,108"}));
 }
 
 TEST_F(InputTest, DragEventDataCarriesPressPositionAndDelta) {

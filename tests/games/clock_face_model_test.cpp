@@ -284,8 +284,35 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"HourTwelveToOne", {12, 20, true}, false, 31.0f, {1, 20, true}},
         DragCase{"HourOneToEleven", {1, 0, true}, false, 328.0f, {11, 0, false}},
         DragCase{"HourTwelveToEleven", {12, 20, true}, false, 332.0f, {11, 20, false}},
-        DragCase{"HourThreeToFour", {3, 40, false}, false, 118.0f, {4, 40, false}}),
+        DragCase{"HourThreeToFour", {3, 40, false}, false, 138.0f, {4, 40, false}}),
     [](const auto& info) { return info.param.name; });
+
+// The hour hand is drawn the minute share past its hour: a finger dropped where the target
+// time's hand stands must give that hour, for every minute a level can ask.
+TEST(ClockFaceModelTest, TheHourHandDroppedWhereTheTargetsHandIsDrawnSetsTheTarget) {
+  const std::vector<std::vector<int>> levelMinutes = {
+      {0}, {0, 30}, {0, 15, 30, 45}, {0, 5, 10, 25, 35, 50, 55}, {1, 14, 29, 31, 44, 56, 59}};
+  for (const std::vector<int>& minutes : levelMinutes) {
+    for (int minute : minutes) {
+      for (int hour = 1; hour <= 12; ++hour) {
+        ClockFaceModel clock;
+        const Time from{hour % 12 + 6, minute, false};
+        ChooseHandThenShow(clock, false, from);
+        const ClockAngles target = AnglesOf({hour, minute});
+        clock.MoveHand(TouchAt(target[ClockFaceModel::kHour] + target[ClockFaceModel::kHourShare]));
+        EXPECT_EQ(ShownTime(clock).hour, hour) << hour << ":" << minute;
+        EXPECT_EQ(ShownTime(clock).minute, minute);
+      }
+    }
+  }
+}
+
+TEST(ClockFaceModelTest, AtFiftySixPastTheHourHandByTheThreeReadsTwo) {
+  ClockFaceModel clock;
+  ChooseHandThenShow(clock, false, {5, 56, false});
+  clock.MoveHand(TouchAt(90.0f));
+  EXPECT_EQ(ShownTime(clock), (Time{2, 56, false}));
+}
 
 TEST(ClockFaceModelTest, TheDraggedHourHandKeepsTheMinuteShare) {
   ClockFaceModel clock = ClockAt({3, 30, false});

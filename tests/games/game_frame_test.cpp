@@ -323,9 +323,18 @@ TEST_F(GameFrameTest, TheSlidingHintGlidesFromStartToEndRestsAndStartsOverUntilT
   game->FirstTouch();
   EXPECT_FALSE(HintShown());
   EXPECT_FALSE(game->isFirst);
-  EXPECT_EQ(game->animationCoun, 0.0f);
+  EXPECT_EQ(game->hintProgress, 0.0f);
   test.StepSeconds(3.0f);
   EXPECT_FALSE(HintShown());
+}
+
+TEST_F(GameFrameTest, TheSlidingHintNeverAdvancesTheRewardWait) {
+  Open(QuizSettings(HintForm::Sliding));
+  game->unlockCheck();
+  test.StepSeconds(1.5f);
+  ASSERT_TRUE(HintShown());
+  EXPECT_GT(game->hintProgress, 0.0f);
+  EXPECT_EQ(game->animationCoun, 0.0f);
 }
 
 TEST_F(GameFrameTest, StartAndHomeSendTheGameEventsAndHomeResetsTheCountAndLoadsTheLobby) {

@@ -179,6 +179,19 @@ TEST(SetTheTimeTest, DraggingTheHandsToTheSpokenTimeAndCheckingIsARightAnswer) {
   EXPECT_TRUE(control.isNextQuest);
 }
 
+TEST(SetTheTimeTest, TheFirstHintPointsAtTheMinuteHandsTip) {
+  Session game(ClockMode::AMPMSimple, 4);
+  ASSERT_TRUE(game.WaitForOpenQuestion());
+  GameObject& hint = *game.control->hintHand;
+  for (int frame = 0; frame < 120 && !hint.activeSelf(); ++frame) game.test.Step();
+  ASSERT_TRUE(hint.activeSelf());
+  const engine::Vec2 local = hint.transform().localPosition().xy();
+  EXPECT_NEAR(ClockFaceModel::TouchAngle(local), game.Shown()[kMinute], 0.01f);
+  // Just past the tip, so the fingertip rests on it.
+  EXPECT_GT(local.Length(), 1.8f);
+  EXPECT_LT(local.Length(), kFaceRadius + 0.1f);
+}
+
 TEST(SetTheTimeTest, TheHourHandTurnedOnceMoreRoundSwitchesTheHalfOfTheDay) {
   Session game(ClockMode::_24Hour);
   ASSERT_TRUE(game.WaitForOpenQuestion());

@@ -1,0 +1,167 @@
+#include "games/explore_the_clock/explore_the_clock_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics2d/circle_collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "games/clock/clock_face.h"
+#include "games/clock/time_ui.h"
+#include "games/explore_the_clock/time_explore_control.h"
+#include "games/frame/scene_kit.h"
+#include "games/frame/touch_surface.h"
+#include "services/input/movement_utils.h"
+#include "services/input/player_utils.h"
+#include "services/ui/press_button.h"
+#include "services/ui/sound_clips.h"
+#include "services/ui/ui_builder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using scene_kit::Bind;
+using scene_kit::MakeGameCanvas;
+using scene_kit::MakeSprite;
+
+constexpr engine::Color kSky = engine::Color::Hex(0xffe0b2);
+constexpr engine::Color kDigitInk = engine::Color::Hex(0x263238);
+constexpr engine::Color kAmPmInk = engine::Color::Hex(0xe53935);
+constexpr const char* kArt = "Games/ExploreTheClock/";
+constexpr const char* kCommonArt = "Games/SetTheTime/";
+
+constexpr float kClockScale = 165.0f;
+constexpr Vec2 kClockPosition{-360.0f, -40.0f};
+constexpr float kHitZoneRadius = 2.6f;
+constexpr float kFingerRadius = 12.0f;
+constexpr Vec2 kPanelAt{450, 40};
+constexpr float kPanelScale = 0.85f;
+
+std::string Art(const char* name) {
+  return std::string(kArt) + name;
+}
+std::string CommonArt(const char* name) {
+  return std::string(kCommonArt) + name;
+}
+
+engine::Image* Picture(const char* name, GameObject* parent, Vec2 at, Vec2 size,
+                       const std::string& path) {
+  engine::Image* image = ui::MakeImage(name, parent, ui::At(0.5f, 0.5f, at, size), path);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+engine::Text* Label(const char* name, GameObject* parent, Vec2 at, Vec2 size, int fontSize,
+                    engine::Color color, const char* text) {
+  engine::Text* label =
+      ui::MakeText(name, parent, ui::At(0.5f, 0.5f, at, size), text, fontSize, color);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+void BuildBackground(GameObject* canvas) {
+  GameObject* background = GameObject::Create("GameBackground", canvas);
+  MakeSprite("Cloud", background, CommonArt("cloud"), {120, 450, 0}, 70, 1);
+  MakeSprite("Cloud", background, CommonArt("cloud"), {860, 300, 0}, 55, 1);
+  MakeSprite("Cloud", background, CommonArt("cloud"), {-880, -140, 0}, 75, 1);
+  MakeSprite("Hills", background, CommonArt("hills"), {0, -470, 0}, 100, 2);
+}
+
+void BuildClock(GameObject* canvas, TimeExploreControl& control, engine::SpriteRenderer& night) {
+  GameObject* clock = GameObject::Create("Clock", canvas);
+  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
+  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
+  auto* skin = clock->AddComponent<TimeUI>();
+  auto* face = clock->AddComponent<ClockFace>();
+  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
+  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
+  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
+  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  face->nightRoom = &night;
+  GameObject* window = GameObject::Create("SkyWindow", clock);
+  window->transform().SetLocalPosition({2.75f, 2.2f, 0});
+  face->nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
+  MakeSprite("Frame", window, CommonArt("sky_window"), {}, 0.5f, 9);
+  control.drag.clickOnClock = GameObject::Create("Centre", clock);
+  GameObject* hitZone = GameObject::Create("HitZone", clock);
+  hitZone->SetTag("HitZone");
+  hitZone->AddComponent<engine::CircleCollider2D>()->radius = kHitZoneRadius;
+  control.clockFace = face;
+}
+
+// The two panels share the four digits; the AM/PM panel is wider and holds the two labels.
+void BuildDigitalTime(GameObject* canvas, TimeExploreControl& control) {
+  GameObject* panels = ui::MakeRect("DigitalTime", canvas, ui::At(0.5f, 0.5f, kPanelAt, {10, 10}));
+  panels->transform().SetLocalScale({kPanelScale, kPanelScale, 1});
+  control.clock_24 =
+      &Picture("clock_24", panels, {0, 0}, {600, 300}, Art("panel_24"))->gameObject();
+  GameObject* ampm =
+      &Picture("clock_AMPM", panels, {60, 0}, {720, 300}, Art("panel_ampm"))->gameObject();
+  control.clock_AMPM = ampm;
+  control.AM = &Label("AM", ampm, {275, 0}, {130, 80}, 56, kAmPmInk, "AM")->gameObject();
+  control.PM = &Label("PM", ampm, {275, 0}, {130, 80}, 56, kAmPmInk, "PM")->gameObject();
+  const float digitX[] = {-195, -95, 95, 195};
+  engine::Ref<engine::Text>* digits[] = {&control.display, &control.display1, &control.display2,
+                                         &control.display3};
+  const char* names[] = {"HourTens", "HourUnits", "MinuteTens", "MinuteUnits"};
+  for (int i = 0; i < 4; ++i)
+    *digits[i] = Label(names[i], panels, {digitX[i], 0}, {100, 200}, 170, kDigitInk, "0");
+}
+
+engine::CircleCollider2D* BuildFinger(GameObject* canvas, TimeExploreControl& control) {
+  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
+  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
+  collider->radius = kFingerRadius;
+  collider->SetEnabled(false);
+  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
+  return collider;
+}
+
+void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
+  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
+  area->AddComponent<TouchSurface>();
+  area->AddComponent<MovementUtils>()->playerCollid = &finger;
+}
+
+void BuildAudio(GameObject* canvas, TimeExploreControl& control) {
+  GameObject* audio = GameObject::Create("GameAudio", canvas);
+  for (int slot = 0; slot < TimeExploreControl::kAudioSlots; ++slot) {
+    auto* source = audio->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    control.audioSource.push_back(source);
+  }
+  engine::AudioSource* tick = control.audioSource[TimeExploreControl::kTickSlot].get();
+  tick->clip = engine::AudioClips::Load(SoundClips::kClockSpinTick);
+  tick->loop = true;
+  engine::AudioSource* dragTick = control.audioSource[TimeExploreControl::kDragTickSlot].get();
+  dragTick->clip = engine::AudioClips::Load(SoundClips::kHandDragTick);
+  dragTick->loop = true;
+}
+
+}  // namespace
+
+void BuildExploreTheClockScene() {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag(engine::Camera::kMainCameraTag);
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetBackgroundColor(kSky);
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  MakeGameCanvas(canvas, camera);
+  auto* control = canvas->AddComponent<TimeExploreControl>();
+
+  BuildBackground(canvas);
+  engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
+  BuildClock(canvas, *control, *night);
+  engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
+  BuildTouchArea(canvas, *finger);
+  BuildDigitalTime(canvas, *control);
+  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
+                           CommonArt("home_button")),
+       *control, &GameFrame::backHome);
+  BuildAudio(canvas, *control);
+}

@@ -1,0 +1,26 @@
+#include "games/tell_the_time/am_pm_wheel.h"
+
+#include <algorithm>
+
+#include "games/tell_the_time/time_wheel.h"
+
+std::string AmPmWheel::Label(int cell) const {
+  static constexpr std::array<const char*, kCells> kAmChosen{"", "AM", "PM", ""};
+  static constexpr std::array<const char*, kCells> kPmChosen{"AM", "PM", "", ""};
+  return (pm_ ? kPmChosen : kAmChosen)[static_cast<std::size_t>(cell)];
+}
+
+void AmPmWheel::Drag(float dy) {
+  height_ =
+      std::clamp(height_ + TimeWheel::kDragGain * dy, -TimeWheel::kCellStep, TimeWheel::kCellStep);
+}
+
+void AmPmWheel::Release() {
+  if (height_ > TimeWheel::kUpSnap) pm_ = true;
+  if (height_ < TimeWheel::kDownSnap) pm_ = false;
+  height_ = 0.0f;
+}
+
+float AmPmWheel::RestHeight(int cell) {
+  return TimeWheel::kCellStep * static_cast<float>(kMiddle - cell);
+}

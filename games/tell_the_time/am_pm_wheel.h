@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The half-of-the-day wheel: "AM" or "PM" in its middle cell, turned by the finger within one
+// cell either way and snapped by the same thresholds as the number wheels.
+class AmPmWheel {
+ public:
+  static constexpr int kCells = 4;
+  static constexpr int kMiddle = 1;
+
+  bool pm() const { return pm_; }
+  float height() const { return height_; }
+  std::string Label(int cell) const;
+  void Drag(float dy);
+  void Release();
+  // Cells at rest sit at 270, 0, -270, -540.
+  static float RestHeight(int cell);
+
+ private:
+  bool pm_ = false;
+  float height_ = 0.0f;
+};

@@ -1,0 +1,245 @@
+#include "games/tell_the_time/tell_the_time_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics2d/circle_collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "games/clock/clock_face.h"
+#include "games/clock/time_ui.h"
+#include "games/frame/scene_kit.h"
+#include "games/frame/touch_surface.h"
+#include "games/tell_the_time/tell_the_time_control.h"
+#include "services/input/movement_utils.h"
+#include "services/input/player_utils.h"
+#include "services/language/language_translation.h"
+#include "services/ui/press_button.h"
+#include "services/ui/sound_clips.h"
+#include "services/ui/ui_builder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using scene_kit::Bind;
+using scene_kit::MakeGameCanvas;
+using scene_kit::MakeSprite;
+
+constexpr engine::Color kSky = engine::Color::Hex(0xa5e3c8);
+constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
+constexpr engine::Color kWheelInk = engine::Color::Hex(0x263238);
+constexpr const char* kArt = "Games/TellTheTime/";
+constexpr const char* kCommonArt = "Games/SetTheTime/";
+constexpr const char* kQuestionKey = "timegame_tell_question";
+constexpr const char* kAmPmHintKey = "timegame_tell_hint_ampm";
+
+constexpr float kClockScale = 150.0f;
+constexpr Vec2 kClockPosition{-430.0f, -30.0f};
+constexpr float kHitZoneRadius = 2.6f;
+constexpr float kFingerRadius = 12.0f;
+// The wheels' holders stand in a frame of this scale; a drum's cells are scaled so that one
+// cell step of the drum follows about one step of the finger.
+constexpr float kWheelFrameScale = 0.6f;
+constexpr float kDrumScale = 0.6f;
+constexpr Vec2 kWheelZone{300.0f, 620.0f};
+constexpr Vec2 kCellSize{400.0f, 260.0f};
+constexpr int kCellFontSize = 200;
+constexpr engine::Vec3 kAmPmHolder{345.0f, 0.0f, 0.0f};
+
+std::string Art(const char* name) {
+  return std::string(kArt) + name;
+}
+std::string CommonArt(const char* name) {
+  return std::string(kCommonArt) + name;
+}
+
+void BuildBackground(GameObject* canvas) {
+  GameObject* background = GameObject::Create("GameBackground", canvas);
+  MakeSprite("Cloud", background, CommonArt("cloud"), {-120, 455, 0}, 70, 1);
+  MakeSprite("Cloud", background, CommonArt("cloud"), {820, 420, 0}, 50, 1);
+  MakeSprite("Cloud", background, CommonArt("cloud"), {-900, -110, 0}, 80, 1);
+  MakeSprite("Hills", background, Art("meadow"), {0, -460, 0}, 100, 2);
+}
+
+void BuildClock(GameObject* canvas, TimeTellControl& control, engine::SpriteRenderer& night) {
+  GameObject* clock = GameObject::Create("Clock", canvas);
+  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
+  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
+  auto* skin = clock->AddComponent<TimeUI>();
+  auto* face = clock->AddComponent<ClockFace>();
+  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
+  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
+  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
+  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  face->nightRoom = &night;
+  GameObject* window = GameObject::Create("SkyWindow", clock);
+  window->transform().SetLocalPosition({2.9f, 2.45f, 0});
+  face->nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
+  MakeSprite("Frame", window, CommonArt("sky_window"), {}, 0.5f, 9);
+  control.clockFace = face;
+}
+
+// A picture that lets the pointer through to the touch area below.
+GameObject& Picture(const char* name, GameObject* parent, Vec2 at, Vec2 size,
+                    const std::string& path) {
+  engine::Image* image = ui::MakeImage(name, parent, ui::At(0.5f, 0.5f, at, size), path);
+  image->SetRaycastTarget(false);
+  return image->gameObject();
+}
+
+engine::Text* MakeCell(GameObject* drum, int cell, float restHeight) {
+  engine::Text* text =
+      ui::MakeText("Cell" + std::to_string(cell), drum,
+                   ui::At(0.5f, 0.5f, {0, restHeight}, kCellSize), "", kCellFontSize, kWheelInk);
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+// A wheel: the holder carries the hit zone, its drum the cells that turn.
+GameObject* BuildWheel(const char* name, GameObject* frame, engine::Vec3 at) {
+  GameObject* holder = ui::MakeRect(name, frame, ui::At(0.5f, 0.5f, {at.x, at.y}, kWheelZone));
+  holder->SetTag("HitZone");
+  holder->AddComponent<engine::BoxCollider2D>()->size = kWheelZone;
+  GameObject* drum = ui::MakeRect("Drum", holder, ui::At(0.5f, 0.5f, {0, 0}, kWheelZone));
+  drum->transform().SetLocalScale({kDrumScale, kDrumScale, 1});
+  return holder;
+}
+
+void BuildWheels(GameObject* card, TimeTellControl& control) {
+  GameObject* frame = ui::MakeRect("Wheels", card, ui::At(0.5f, 0.5f, {0, -50}, {1000, 640}));
+  frame->transform().SetLocalScale({kWheelFrameScale, kWheelFrameScale, 1});
+  control.timetop24 = &Picture("timetop24", frame, {0, 0}, {867, 550}, Art("wheels_two"));
+  control.timetopAMPM = &Picture("timetopAMPM", frame, {15, 0}, {1000, 550}, Art("wheels_three"));
+  GameObject* wheels = ui::MakeRect("WheelSet", frame, ui::Fill());
+  GameObject* hour = BuildWheel("HourWheel", wheels, {-215, 0, 0});
+  GameObject* minute = BuildWheel("MinuteWheel", wheels, {215, 0, 0});
+  GameObject* ampm = BuildWheel("AmPmWheel", wheels, kAmPmHolder);
+  control.timeLocation = {hour, minute};
+  control.ampmScroll = ampm;
+  GameObject* holders[] = {hour, minute, ampm};
+  for (std::size_t wheel = 0; wheel < 3; ++wheel)
+    control.drums[wheel] = &holders[wheel]->transform().Find("Drum")->gameObject();
+  for (int cell = 0; cell < TimeWheel::kCells; ++cell) {
+    control.ansText[static_cast<std::size_t>(cell)] =
+        MakeCell(control.drums[0].get(), cell, TimeWheel::RestHeight(cell));
+    control.ansText[static_cast<std::size_t>(TimeWheel::kCells + cell)] =
+        MakeCell(control.drums[1].get(), cell, TimeWheel::RestHeight(cell));
+  }
+  for (int cell = 0; cell < AmPmWheel::kCells; ++cell) {
+    control.ampmText[static_cast<std::size_t>(cell)] =
+        MakeCell(control.drums[2].get(), cell, AmPmWheel::RestHeight(cell));
+  }
+  // The hint swipes up the minute wheel.
+  control.hintStart = ui::MakeRect("HintStart", minute, ui::At(0.5f, 0.5f, {60, -260}, {1, 1}));
+  control.hintEnd = ui::MakeRect("HintEnd", minute, ui::At(0.5f, 0.5f, {60, 200}, {1, 1}));
+  control.hintHand = &Picture("HintHand", frame, {0, 0}, {260, 260}, CommonArt("hint_hand"));
+}
+
+void BuildAnswerCard(GameObject* canvas, TimeTellControl& control, LanguageTranslation& texts) {
+  engine::Image* card = ui::MakeImage(
+      "AnswerCard", canvas, ui::At(0.5f, 0.5f, {470, 40}, {720, 560}), CommonArt("question_card"));
+  card->SetRaycastTarget(false);
+  engine::Text* question = ui::MakeText(kQuestionKey, &card->gameObject(),
+                                        ui::At(0.5f, 0.5f, {0, 205}, {640, 100}), "", 54, kInk);
+  question->SetResizeTextForBestFit(true);
+  question->SetResizeTextMinSize(28);
+  question->SetResizeTextMaxSize(54);
+  texts.textTranslations.push_back(question);
+  BuildWheels(&card->gameObject(), control);
+}
+
+engine::CircleCollider2D* BuildFinger(GameObject* canvas, TimeTellControl& control) {
+  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
+  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
+  collider->radius = kFingerRadius;
+  collider->SetEnabled(false);
+  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
+  return collider;
+}
+
+void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
+  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
+  area->AddComponent<TouchSurface>();
+  area->AddComponent<MovementUtils>()->playerCollid = &finger;
+}
+
+engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, const char* picture) {
+  engine::Image* pill =
+      ui::MakeImage(name, canvas, ui::At(1, 1, position, {210, 96}), CommonArt(picture));
+  pill->SetRaycastTarget(false);
+  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {42, 2}, {110, 80}), "0", 56,
+                      kInk);
+}
+
+void BuildHintPanel(GameObject* canvas, TimeTellControl& control, LanguageTranslation& texts) {
+  GameObject* panel = ui::MakeRect("HintPanel", canvas, ui::Fill());
+  ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0.05f, 0.1f, 0.25f, 0.55f});
+  engine::Image* card =
+      ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, {980, 600}), CommonArt("hint_card"));
+  GameObject* inside = &card->gameObject();
+  ui::MakeImage("Picture", inside, ui::At(0.5f, 0.5f, {0, 120}, {520, 220}), CommonArt("ampm_hint"))
+      ->SetRaycastTarget(false);
+  engine::Text* message =
+      ui::MakeText(kAmPmHintKey, inside, ui::At(0.5f, 0.5f, {0, -130}, {900, 240}), "", 46, kInk);
+  texts.textTranslations.push_back(message);
+  Bind(ui::MakePressButton("CloseButton", inside, ui::At(1, 1, {-30, -30}, {110, 110}),
+                           CommonArt("close_button")),
+       control, &GameFrame::CloseHintPanel);
+  control.hintPanel = panel;
+  panel->SetActive(false);
+}
+
+void BuildAudio(GameObject* canvas, TimeTellControl& control) {
+  GameObject* audio = GameObject::Create("GameAudio", canvas);
+  for (int slot = 0; slot < TimeTellControl::kAudioSlots; ++slot) {
+    auto* source = audio->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    control.audioSource.push_back(source);
+  }
+  auto clipOn = [&](int slot, const char* clip, bool loop) {
+    engine::AudioSource* source = control.audioSource[static_cast<std::size_t>(slot)].get();
+    source->clip = engine::AudioClips::Load(clip);
+    source->loop = loop;
+  };
+  clipOn(TimeTellControl::kTickSlot, SoundClips::kClockSpinTick, true);
+  clipOn(TimeTellControl::kRightSlot, SoundClips::kRightAnswer, false);
+  clipOn(TimeTellControl::kWrongSlot, SoundClips::kWrongAnswer, false);
+}
+
+}  // namespace
+
+void BuildTellTheTimeScene() {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag(engine::Camera::kMainCameraTag);
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetBackgroundColor(kSky);
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  MakeGameCanvas(canvas, camera);
+  auto* control = canvas->AddComponent<TimeTellControl>();
+  auto* texts = canvas->AddComponent<LanguageTranslation>();
+
+  BuildBackground(canvas);
+  engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
+  BuildClock(canvas, *control, *night);
+  engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
+  BuildTouchArea(canvas, *finger);
+  BuildAnswerCard(canvas, *control, *texts);
+
+  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
+                           CommonArt("home_button")),
+       *control, &GameFrame::backHome);
+  control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
+  control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
+  Bind(ui::MakePressButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {470, -355}, {180, 180}),
+                           CommonArt("check_button")),
+       *control, &TimeTellControl::checkSolved);
+  BuildHintPanel(canvas, *control, *texts);
+  BuildAudio(canvas, *control);
+}

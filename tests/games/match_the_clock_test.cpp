@@ -1,0 +1,209 @@
+#include "games/match_the_clock/digital_to_analog_control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/reward/reward_control.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/text.h"
+#include "games/match_the_clock/blink_effect.h"
+#include "games/match_the_clock/match_the_clock_scene.h"
+#include "services/player/game_user_manager.h"
+#include "support/game_session.h"
+
+namespace {
+
+using engine::GameObject;
+using Control = DigitalToAnalogControl;
+
+class MatchSession : public testing_support::GameSession {
+ public:
+  // `direction` is what the lobby stores; none leaves the preference missing.
+  explicit MatchSession(std::optional<int> direction, ClockMode mode = ClockMode::AMPMNormal,
+                        std::int32_t level = 0, std::uint32_t seed = 1234)
+      : testing_support::GameSession(mode, level, "en", seed) {
+    if (direction) engine::Prefs::SetInt(Control::kDirectionKey, *direction);
+    Open(kMatchTheClockSceneName);
+    control = ControlOf<Control>();
+  }
+
+  bool QuestionOpen() const { return !control->lockCheck; }
+  bool WaitForOpenQuestion() {
+    for (int frame = 0; frame < 60 * 30 && !QuestionOpen(); ++frame) test.Step();
+    return QuestionOpen();
+  }
+
+  GameObject& Choice(int choice) const {
+    GameObject* parent = (choice == 0 ? control->choice_1 : control->choice_2).get();
+    return *parent->GetChild(control->selectedClockIndex[static_cast<std::size_t>(choice)]);
+  }
+  int RightChoice() const { return control->correctClockIndex; }
+
+  // Picks a choice up with the finger, carries it to `to` and lets go.
+  void Carry(int choice, engine::Vec3 to) {
+    const engine::Vec3 from = Choice(choice).transform().position();
+    pointer.Down(ScreenOf(from));
+    test.Step(2);
+    constexpr int kMoves = 10;
+    for (int i = 1; i <= kMoves; ++i) {
+      pointer.Move(ScreenOf(from + (to - from) * (static_cast<float>(i) / kMoves)));
+      test.Step();
+    }
+    pointer.Up(ScreenOf(to));
+    test.Step();
+  }
+  engine::Vec3 Slot() const { return control->answerPlace->transform().position(); }
+  engine::Vec3 OffTheSlot() const { return Slot() + engine::Vec3{0, -4.2f, 0}; }
+
+  Control* control = nullptr;
+};
+
+TEST(MatchTheClockTest, TheDirectionComesFromTheLobbysPreferenceAndDefaultsToAnAnalogueQuestion) {
+  struct Case {
+    std::optional<int> stored;
+    bool digToAnalog;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, true, "Time_DigitalToAnalog"}, Case{0, true, "Time_DigitalToAnalog"},
+        Case{1, false, "Time_AnalogToDigital"}}) {
+    MatchSession game(c.stored);
+    EXPECT_EQ(game.control->isDigToAnalog, c.digToAnalog);
+    const auto& events = game.analytics->events;
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const auto& event) {
+      return event.name == "GameStart" && event.parameters.at("GameName") == c.name;
+    })) << c.name;
+    // Only an analogue question ticks while its hands run.
+    game.test.StepSeconds(1.1f);
+    ASSERT_TRUE(game.control->clock.isAnimating());
+    EXPECT_EQ(game.control->audioSource[Control::kTickSlot]->isPlaying(), c.digToAnalog);
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    // The choices are of the other kind than the question.
+    const bool digitalChoice = game.Choice(0).GetComponentInChildren<engine::Text>() != nullptr;
+    EXPECT_EQ(digitalChoice, c.digToAnalog);
+  }
+}
+
+TEST(MatchTheClockTest, TheSoundOfTheTimeOfDayFollowsTheDialAngle) {
+  struct Case {
+    float dial;
+    int slot;
+  };
+  for (const Case& c : {Case{75.0f, Control::kDaySlot}, Case{74.75f, Control::kNightSlot},
+                        Case{279.5f, Control::kDaySlot}, Case{280.0f, Control::kNightSlot},
+                        Case{0.0f, Control::kMidnightSlot}, Case{180.0f, Control::kDaySlot},
+                        Case{30.0f, Control::kNightSlot}}) {
+    EXPECT_EQ(Control::TimeOfDaySlot(c.dial), c.slot) << c.dial;
+  }
+}
+
+TEST(MatchTheClockTest, DigitalClocksWriteTheHourInTheChildsMode) {
+  struct Case {
+    float hourAngle;
+    bool pm;
+    ClockMode mode;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0, false, ClockMode::_24Hour, "00"}, Case{0, true, ClockMode::_24Hour, "12"},
+        Case{90, true, ClockMode::_24Hour, "15"}, Case{450, false, ClockMode::_24Hour, "03"},
+        Case{0, true, ClockMode::AMPMNormal, "12"}, Case{330, true, ClockMode::AMPMSimple, "11"}}) {
+    EXPECT_EQ(Control::DigitalHour(c.hourAngle, c.pm, c.mode), c.text) << c.hourAngle;
+  }
+}
+
+TEST(MatchTheClockTest, TheRightClockDroppedOnTheSlotIsRightAndTheNextQuestionFollows) {
+  for (int direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    MatchSession game(direction);
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    const std::string right = game.control->correctClockName;
+    game.Carry(game.RightChoice(), game.Slot());
+    EXPECT_EQ(CompleteCountOf<Control>(), 1);
+    EXPECT_TRUE(game.control->lockCheck);
+    EXPECT_TRUE(game.control->blinkEffect->running());
+    GameObject* shown = game.control->ansParent->FindChild(right);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_FALSE(game.Choice(game.RightChoice()).activeSelf());
+    game.test.StepSeconds(2.1f);
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_FALSE(game.control->blinkEffect->running());
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+  }
+}
+
+TEST(MatchTheClockTest, TheRightClockDroppedOffTheSlotOrTheWrongOneOnItGoesBack) {
+  MatchSession game(0);
+  ASSERT_TRUE(game.WaitForOpenQuestion());
+  game.Carry(game.RightChoice(), game.OffTheSlot());
+  EXPECT_EQ(CompleteCountOf<Control>(), 0);
+  EXPECT_TRUE(game.Choice(game.RightChoice()).activeSelf());
+  EXPECT_FALSE(game.control->lockCheck);
+
+  game.Carry(1 - game.RightChoice(), game.Slot());
+  EXPECT_EQ(CompleteCountOf<Control>(), 0);
+  EXPECT_TRUE(game.Choice(1 - game.RightChoice()).activeSelf());
+  EXPECT_TRUE(game.control->audioSource[Control::kWrongDropSlot]->isPlaying());
+  EXPECT_FALSE(game.control->playerClock);
+}
+
+TEST(MatchTheClockTest, TheWrongChoiceNeverShowsTheRightTime) {
+  for (ClockMode mode : {ClockMode::_24Hour, ClockMode::AMPMNormal, ClockMode::AMPMSimple}) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+      MatchSession game(0, mode, 0, seed);
+      for (int question = 0; question < 3; ++question) {
+        ASSERT_TRUE(game.WaitForOpenQuestion());
+        EXPECT_NE(game.control->hourTxt2 + game.control->minTxt2,
+                  game.control->hourTxt + game.control->minTxt);
+        EXPECT_EQ(game.control->minTxt2, "00");
+        game.Carry(game.RightChoice(), game.Slot());
+        game.test.StepSeconds(1.0f);
+      }
+    }
+  }
+}
+
+TEST(MatchTheClockTest, TheHintLoopsFromTheRightChoiceUntilTheFirstPickUp) {
+  MatchSession game(0);
+  ASSERT_TRUE(game.WaitForOpenQuestion());
+  GameObject& hint = *game.control->hintHand;
+  game.test.StepSeconds(0.6f);
+  ASSERT_TRUE(hint.activeSelf());
+  const engine::Vec3 start = game.Choice(game.RightChoice()).transform().position();
+  EXPECT_LT((hint.transform().position() - start).xy().Length(), 1.0f);
+  game.test.StepSeconds(0.9f);
+  EXPECT_LT((hint.transform().position() - game.Slot()).xy().Length(), 1.0f);
+  game.Carry(1 - game.RightChoice(), game.OffTheSlot());
+  EXPECT_FALSE(hint.activeSelf());
+  game.test.StepSeconds(3.0f);
+  EXPECT_FALSE(hint.activeSelf());
+}
+
+TEST(MatchTheClockTest, TheThirdRightDropAsksForAGiftStepAndHomeResetsTheCount) {
+  MatchSession game(1);
+  for (int question = 0; question < 3; ++question) {
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    game.Carry(game.RightChoice(), game.Slot());
+  }
+  EXPECT_EQ(CompleteCountOf<Control>(), 0);
+  game.test.StepSeconds(1.5f);
+  EXPECT_TRUE(RewardControl::SceneLock());
+  // The next question waits while the gift meter holds the screen.
+  EXPECT_TRUE(game.control->lockCheck);
+  EXPECT_EQ(GameUserManager::Player().giftProgress, 1);
+  game.test.StepSeconds(8.0f);
+  ASSERT_TRUE(game.WaitForOpenQuestion());
+  game.Carry(game.RightChoice(), game.Slot());
+  EXPECT_EQ(CompleteCountOf<Control>(), 1);
+  game.Tap("Canvas/HomeButton");
+  game.test.Step(2);
+  EXPECT_TRUE(game.InLobby());
+  EXPECT_EQ(CompleteCountOf<Control>(), 0);
+}
+
+}  // namespace
