@@ -3,6 +3,7 @@
 #include <array>
 
 #include "games/set_the_time/set_the_time_game.h"
+#include "games/take_the_quiz/take_the_quiz_game.h"
 
 std::span<const GameEntry> GameCatalogEntries() {
   static constexpr std::array<GameEntry, 9> kGames{{
@@ -10,7 +11,7 @@ std::span<const GameEntry> GameCatalogEntries() {
       {"LearnTheTime", "Lobby/game_learn_the_time", "main_game_learn"},
       kSetTheTimeGame,
       {"TellTheTime", "Lobby/game_tell_the_time", "main_game_tellthetime"},
-      {"TakeTheQuiz", "Lobby/game_take_the_quiz", "main_game_quiz"},
+      kTakeTheQuizGame,
       {"StopTheClock", "Lobby/game_stop_the_clock", "main_game_stopclock"},
       {"DigitalToAnalog", "Lobby/game_digital_to_analog", "main_game_digitaltoanalog", 0},
       {"DigitalToAnalog", "Lobby/game_analog_to_digital", "main_game_analogtodigital", 1},
