@@ -3,6 +3,7 @@
 #include <array>
 
 #include "games/set_the_time/set_the_time_game.h"
+#include "games/stop_the_clock/stop_the_clock_game.h"
 #include "games/take_the_quiz/take_the_quiz_game.h"
 
 std::span<const GameEntry> GameCatalogEntries() {
@@ -12,7 +13,7 @@ std::span<const GameEntry> GameCatalogEntries() {
       kSetTheTimeGame,
       {"TellTheTime", "Lobby/game_tell_the_time", "main_game_tellthetime"},
       kTakeTheQuizGame,
-      {"StopTheClock", "Lobby/game_stop_the_clock", "main_game_stopclock"},
+      kStopTheClockGame,
       {"DigitalToAnalog", "Lobby/game_digital_to_analog", "main_game_digitaltoanalog", 0},
       {"DigitalToAnalog", "Lobby/game_analog_to_digital", "main_game_analogtodigital", 1},
       {"TimePuzzleMain", "Lobby/game_time_puzzle", "main_game_puzzle"},
