@@ -92,14 +92,30 @@ void PuzzleFrame(benchmark::State& state, bool drawn) {
   Frames(state, run, drawn);
 }
 
-void BM_QuizFrameDrawn(benchmark::State& state) { QuizFrame(state, true); }
-void BM_QuizFrameUndrawn(benchmark::State& state) { QuizFrame(state, false); }
-void BM_StopTheClockFrameDrawn(benchmark::State& state) { StopFrame(state, true); }
-void BM_StopTheClockFrameUndrawn(benchmark::State& state) { StopFrame(state, false); }
-void BM_PuzzlePickerFrameDrawn(benchmark::State& state) { PickerFrame(state, true); }
-void BM_PuzzlePickerFrameUndrawn(benchmark::State& state) { PickerFrame(state, false); }
-void BM_ClockPuzzleFrameDrawn(benchmark::State& state) { PuzzleFrame(state, true); }
-void BM_ClockPuzzleFrameUndrawn(benchmark::State& state) { PuzzleFrame(state, false); }
+void BM_QuizFrameDrawn(benchmark::State& state) {
+  QuizFrame(state, true);
+}
+void BM_QuizFrameUndrawn(benchmark::State& state) {
+  QuizFrame(state, false);
+}
+void BM_StopTheClockFrameDrawn(benchmark::State& state) {
+  StopFrame(state, true);
+}
+void BM_StopTheClockFrameUndrawn(benchmark::State& state) {
+  StopFrame(state, false);
+}
+void BM_PuzzlePickerFrameDrawn(benchmark::State& state) {
+  PickerFrame(state, true);
+}
+void BM_PuzzlePickerFrameUndrawn(benchmark::State& state) {
+  PickerFrame(state, false);
+}
+void BM_ClockPuzzleFrameDrawn(benchmark::State& state) {
+  PuzzleFrame(state, true);
+}
+void BM_ClockPuzzleFrameUndrawn(benchmark::State& state) {
+  PuzzleFrame(state, false);
+}
 
 // Dealing a whole design: the pieces in random order without repeats, then both hands.
 void BM_ClockPuzzleDeal(benchmark::State& state) {

@@ -76,13 +76,13 @@ engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, co
 }
 
 void BuildQuestionCard(GameObject* canvas, TimeStopControl& control) {
-  engine::Image* card = ui::MakeImage("QuestionCard", canvas,
-                                      ui::At(0.5f, 0.5f, {480, 150}, {680, 400}),
-                                      SharedArt("question_card"));
+  engine::Image* card =
+      ui::MakeImage("QuestionCard", canvas, ui::At(0.5f, 0.5f, {480, 150}, {680, 400}),
+                    SharedArt("question_card"));
   card->SetRaycastTarget(false);
   GameObject* parent = &card->gameObject();
-  control.stopTheClockAt =
-      ui::MakeText("StopTheClockAt", parent, ui::At(0.5f, 0.5f, {0, 105}, {600, 110}), "", 50, kInk);
+  control.stopTheClockAt = ui::MakeText("StopTheClockAt", parent,
+                                        ui::At(0.5f, 0.5f, {0, 105}, {600, 110}), "", 50, kInk);
   control.stopTheClockAt->SetResizeTextForBestFit(true);
   control.stopTheClockAt->SetResizeTextMinSize(24);
   control.stopTheClockAt->SetResizeTextMaxSize(50);
@@ -97,13 +97,13 @@ void BuildSpeedButtons(GameObject* canvas, TimeStopControl& control) {
   GameObject* row = ui::MakeRect("Speeds", canvas, ui::At(0.5f, 0.5f, {480, -150}, {600, 120}));
   for (int i = 0; i < kSpeeds; ++i) {
     const float x = (static_cast<float>(i) - (kSpeeds - 1) / 2.0f) * kSpeedSpacing;
-    engine::Button* button = ui::MakePressButton("Speed" + std::to_string(i + 1), row,
-                                                 ui::At(0.5f, 0.5f, {x, 0}, {160, 120}),
-                                                 Art("speed_button"));
+    engine::Button* button =
+        ui::MakePressButton("Speed" + std::to_string(i + 1), row,
+                            ui::At(0.5f, 0.5f, {x, 0}, {160, 120}), Art("speed_button"));
     control.speedButtons.push_back(button->gameObject().GetComponent<engine::Image>());
-    engine::Text* label = ui::MakeText("Label", &button->gameObject(),
-                                       ui::At(0.5f, 0.5f, {28, 4}, {80, 90}),
-                                       std::to_string(i + 1), 64, kSpeedLabel);
+    engine::Text* label =
+        ui::MakeText("Label", &button->gameObject(), ui::At(0.5f, 0.5f, {28, 4}, {80, 90}),
+                     std::to_string(i + 1), 64, kSpeedLabel);
     label->SetRaycastTarget(false);
     control.speedLabels.push_back(label);
     button->onClick().Connect([owner = engine::Ref<TimeStopControl>(&control), i] {
@@ -118,8 +118,8 @@ void BuildTapPanel(GameObject* canvas, TimeStopControl& control, LanguageTransla
   GameObject* inside = &panel->gameObject();
   ui::MakeImage("Card", inside, ui::At(0.5f, 0.5f, {0, 0}, {760, 420}), Art("start_card"))
       ->SetRaycastTarget(false);
-  engine::Text* message = ui::MakeText(kTapToStartKey, inside,
-                                       ui::At(0.5f, 0.5f, {0, -110}, {660, 110}), "", 64, kInk);
+  engine::Text* message =
+      ui::MakeText(kTapToStartKey, inside, ui::At(0.5f, 0.5f, {0, -110}, {660, 110}), "", 64, kInk);
   message->SetRaycastTarget(false);
   message->SetResizeTextForBestFit(true);
   message->SetResizeTextMinSize(28);

@@ -4,5 +4,4 @@
 #include "services/shell/game_entry.h"
 
 inline constexpr GameEntry kTakeTheQuizGame{kTakeTheQuizSceneName, "Lobby/game_take_the_quiz",
-                                            "main_game_quiz", std::nullopt,
-                                            BuildTakeTheQuizScene};
+                                            "main_game_quiz", std::nullopt, BuildTakeTheQuizScene};

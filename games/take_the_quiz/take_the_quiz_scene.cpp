@@ -70,15 +70,15 @@ TimeQuizClock* BuildClock(GameObject* row, int index, TimeQuizControl& control) 
   skin->clockBase = MakeSprite("Face", object, "", {}, 1, 10);
   skin->hourHand = MakeSprite("Hour", object, "", {}, 1, 11);
   skin->minuteHand = MakeSprite("Minute", object, "", {}, 1, 12);
-  for (engine::SpriteRenderer* part : {skin->clockBase.get(), skin->hourHand.get(),
-                                       skin->minuteHand.get()}) {
+  for (engine::SpriteRenderer* part :
+       {skin->clockBase.get(), skin->hourHand.get(), skin->minuteHand.get()}) {
     part->SetColor({1, 1, 1, 0});
     clock->parts.push_back(part);
   }
   clock->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
   clock->correctIcon = MakeSprite("Correct", object, Art("tick"), {1.75f, -1.75f, 0}, 1, 14);
-  clock->wrongIcon = &MakeSprite("Wrong", object, Art("cross"), {1.75f, 1.75f, 0}, 0.9f, 14)
-                          ->gameObject();
+  clock->wrongIcon =
+      &MakeSprite("Wrong", object, Art("cross"), {1.75f, 1.75f, 0}, 0.9f, 14)->gameObject();
   clock->timeControl = &control;
   return clock;
 }
@@ -103,9 +103,8 @@ engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, co
 }
 
 void BuildBanner(GameObject* canvas, TimeQuizControl& control) {
-  engine::Image* banner = ui::MakeImage("QuestionBanner", canvas,
-                                        ui::At(0.5f, 1, {0, -300}, {1300, 232}),
-                                        Art("question_banner"));
+  engine::Image* banner = ui::MakeImage(
+      "QuestionBanner", canvas, ui::At(0.5f, 1, {0, -300}, {1300, 232}), Art("question_banner"));
   banner->SetRaycastTarget(false);
   GameObject* parent = &banner->gameObject();
   control.display1 = ui::MakeText("Display1", parent, ui::At(0.5f, 0.5f, {0, 50}, {1060, 80}), "",

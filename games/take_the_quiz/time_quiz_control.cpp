@@ -117,8 +117,8 @@ void TimeQuizControl::startQuestion() {
     if (clock->gameObject().activeSelf()) shown.push_back(clock);
   }
   if (shown.empty()) return;
-  const std::size_t asked = static_cast<std::size_t>(
-      engine::Random::Range(0, static_cast<int>(shown.size())));
+  const std::size_t asked =
+      static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(shown.size())));
   if (hintHand) hintHand->transform().SetLocalPosition(shown[asked]->initPosition + hintOffset);
   const std::int32_t code = times[asked];
   ansHour = code / 100;
@@ -167,7 +167,8 @@ void TimeQuizControl::checkSolved(std::int32_t hour, std::int32_t min, TimeQuizC
     BeginAnswer();
     answerShowing_ = true;
     for (const engine::Ref<TimeQuizClock>& clock : clocks) {
-      if (clock && clock->gameObject().activeSelf()) clock->successAnimation(clock.get() == &success);
+      if (clock && clock->gameObject().activeSelf())
+        clock->successAnimation(clock.get() == &success);
     }
     AnswerRight();
   } else {

@@ -22,8 +22,8 @@ PuzzleSlotLayout::Family PuzzleSlotLayout::FamilyOf(std::string_view baseName) {
   return Family::None;
 }
 
-std::optional<std::int32_t> PuzzleSlotLayout::SlotOf(std::string_view baseName,
-                                                     std::int32_t index, std::int32_t pieces) {
+std::optional<std::int32_t> PuzzleSlotLayout::SlotOf(std::string_view baseName, std::int32_t index,
+                                                     std::int32_t pieces) {
   switch (FamilyOf(baseName)) {
     case Family::Straight:
       return index - 1;
@@ -39,8 +39,7 @@ std::optional<std::int32_t> PuzzleSlotLayout::SlotOf(std::string_view baseName,
 
 std::vector<std::int32_t> PuzzleSlotLayout::ShownSlots(std::string_view baseName,
                                                        std::int32_t index, std::int32_t pieces,
-                                                       std::int32_t deal,
-                                                       std::int32_t slotCount) {
+                                                       std::int32_t deal, std::int32_t slotCount) {
   const std::optional<std::int32_t> own = SlotOf(baseName, index, pieces);
   if (!own) return {};
   std::vector<std::int32_t> shown;

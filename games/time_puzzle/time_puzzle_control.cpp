@@ -96,7 +96,7 @@ void TimePuzzleControl::preparePuzzle() {
   }
   if (engine::SpriteRenderer* slot = SlotOf(index)) slot->gameObject().SetTag(kActiveZone);
   for (std::int32_t shown : PuzzleSlotLayout::ShownSlots(design.baseName(), index, pieces(), count,
-                                                          static_cast<std::int32_t>(hides.size()))) {
+                                                         static_cast<std::int32_t>(hides.size()))) {
     if (engine::SpriteRenderer* slot = hides[static_cast<std::size_t>(shown)].get())
       slot->gameObject().SetActive(true);
   }
@@ -286,8 +286,8 @@ void TimePuzzleControl::autoClock() {
 }
 
 void TimePuzzleControl::EndOfRun() {
-  if (engine::AudioSource* tick = audioSource.size() > kTickSlot ? audioSource[kTickSlot].get()
-                                                                 : nullptr)
+  if (engine::AudioSource* tick =
+          audioSource.size() > kTickSlot ? audioSource[kTickSlot].get() : nullptr)
     tick->Stop();
   Invoke(&TimePuzzleControl::PositiveVoice, voiceClockTime(kMadeAClockClip) + kAfterVoice);
   ++completeCount;

@@ -27,7 +27,9 @@ class PlayerUtils;
 // The clock puzzle: the design's pieces come one at a time and the child drags each into its slot
 // on the base, then the hour hand and the minute hand; the finished clock slides to the middle,
 // runs, is praised, and the scene goes back to the picker.
-class TimePuzzleControl : public engine::Component, public IControlMoveUtils, public IControlCollidUtils {
+class TimePuzzleControl : public engine::Component,
+                          public IControlMoveUtils,
+                          public IControlCollidUtils {
  public:
   static constexpr const char* kAnalyticsName = "Time_Puzzle";
   static constexpr const char* kPickerScene = "TimePuzzleMain";

@@ -41,7 +41,8 @@ std::optional<PuzzleDesign> PuzzleDesign::Load(std::string_view name) {
     engine::Vec2 place;
     if (places.is_object() && places.contains(spriteName) &&
         !ReadPlace(places[spriteName], place)) {
-      engine::Log::Warning("Puzzle design " + path + " has a bad place for " + engine::LogSafe(spriteName));
+      engine::Log::Warning("Puzzle design " + path + " has a bad place for " +
+                           engine::LogSafe(spriteName));
       return std::nullopt;
     }
     design.sprites.push_back(spriteName);

@@ -21,7 +21,9 @@ class PlayerUtils;
 
 // The puzzle picker: the designs on an endless strip that the child drags sideways; the one
 // nearest the centre grows and settles there, and a tap on it opens its puzzle.
-class TimePuzzleMain : public engine::Component, public IControlMoveUtils, public IControlCollidUtils {
+class TimePuzzleMain : public engine::Component,
+                       public IControlMoveUtils,
+                       public IControlCollidUtils {
  public:
   static constexpr const char* kPuzzleScene = "TimePuzzle";
   static constexpr const char* kHomeScene = "MainScene";

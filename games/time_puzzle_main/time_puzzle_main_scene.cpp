@@ -52,9 +52,8 @@ std::string Art(const char* name) {
 
 void BuildDesignButton(GameObject* strip, const PuzzleDesign& design, int index,
                        TimePuzzleMain& control) {
-  GameObject* object = ui::MakeRect(design.name, strip,
-                                    ui::At(0.5f, 0.5f, {index * kSpacing, 0},
-                                           {kPictureSize, kPictureSize}));
+  GameObject* object = ui::MakeRect(
+      design.name, strip, ui::At(0.5f, 0.5f, {index * kSpacing, 0}, {kPictureSize, kPictureSize}));
   auto* collider = object->AddComponent<engine::BoxCollider2D>();
   collider->size = {kPictureSize, kPictureSize};
   // Only the design in the middle can be tapped; settling hands the tag on.

@@ -121,13 +121,12 @@ TEST(StopTheClockTest, TheTargetIsWrittenOnTheTwelveHourDialWithTwoDigitsEach) {
     std::int32_t run;
     const char* digits;
   };
-  for (const Case& c : {Case{0, 90, 45, "03:45"}, Case{330, 330, 35, "12:30"},
-                        Case{354, 0, 8, "01:07"}, Case{120, 180, 59, "07:19"},
-                        Case{300, 330, 15, "12:05"}}) {
+  for (const Case& c :
+       {Case{0, 90, 45, "03:45"}, Case{330, 330, 35, "12:30"}, Case{354, 0, 8, "01:07"},
+        Case{120, 180, 59, "07:19"}, Case{300, 330, 15, "12:05"}}) {
     bool pm = false;
-    const ClockAngles target =
-        TimeStopControl::TargetAfter(ClockFaceModel::MakeTime(c.minute, c.hour, false), false,
-                                     c.run, pm);
+    const ClockAngles target = TimeStopControl::TargetAfter(
+        ClockFaceModel::MakeTime(c.minute, c.hour, false), false, c.run, pm);
     EXPECT_EQ(TimeStopControl::Digits(target), c.digits);
   }
 }
@@ -192,8 +191,8 @@ TEST(StopTheClockTest, TheSpeedButtonsSetTheMinutesDelayAndTheNextStepTakesIt) {
   ASSERT_TRUE(game.StartRunning());
   game.PressSpeed(3);
   EXPECT_FLOAT_EQ(game.control->clockSpeed, 0.36f);
-  EXPECT_EQ(game.control->speedButtons[2]->color(), (engine::Color{120.0f / 255.0f, 1.0f,
-                                                                   90.0f / 255.0f, 1.0f}));
+  EXPECT_EQ(game.control->speedButtons[2]->color(),
+            (engine::Color{120.0f / 255.0f, 1.0f, 90.0f / 255.0f, 1.0f}));
   EXPECT_EQ(game.control->speedButtons[0]->color(), engine::Color::White());
   EXPECT_EQ(game.control->speedLabels[2]->color(), engine::Color::Black());
   EXPECT_FLOAT_EQ(TimeStopControl::SpeedOf(3), 0.216f);

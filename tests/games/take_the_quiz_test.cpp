@@ -57,8 +57,7 @@ class Session {
   }
 
   bool WaitForOpenQuestion(float frameSeconds = 1.0f / 60.0f) {
-    for (int frame = 0; frame < 60 * 30 && control->lockCheck; ++frame)
-      test.Step(1, frameSeconds);
+    for (int frame = 0; frame < 60 * 30 && control->lockCheck; ++frame) test.Step(1, frameSeconds);
     return !control->lockCheck;
   }
 
@@ -218,9 +217,10 @@ TEST(TakeTheQuizTest, SpanishAsksInTheSingularOnlyAroundOneOClockAndGermanCloses
     const char* singular;
     const char* plural;
   };
-  for (const Case& c : {Case{"es", "Toca el reloj que marca la", "Toca el reloj que marca las"},
-                        Case{"de", "Tippe auf die Uhr, auf der es", "Tippe auf die Uhr, auf der es"},
-                        Case{"en", "Tap the clock that shows", "Tap the clock that shows"}}) {
+  for (const Case& c :
+       {Case{"es", "Toca el reloj que marca la", "Toca el reloj que marca las"},
+        Case{"de", "Tippe auf die Uhr, auf der es", "Tippe auf die Uhr, auf der es"},
+        Case{"en", "Tap the clock that shows", "Tap the clock that shows"}}) {
     SCOPED_TRACE(c.language);
     Session game(4, c.language);
     ASSERT_TRUE(game.WaitForOpenQuestion());
@@ -245,9 +245,9 @@ TEST(TakeTheQuizTest, SingularSpanishTimesAreOneToHalfPastOneAndTheLastHalfHourB
     std::int32_t minute;
     bool singular;
   };
-  for (const Case& c : {Case{1, 0, true}, Case{1, 30, true}, Case{1, 31, false},
-                        Case{0, 31, true}, Case{0, 30, false}, Case{0, 59, true},
-                        Case{2, 0, false}, Case{11, 45, false}}) {
+  for (const Case& c :
+       {Case{1, 0, true}, Case{1, 30, true}, Case{1, 31, false}, Case{0, 31, true},
+        Case{0, 30, false}, Case{0, 59, true}, Case{2, 0, false}, Case{11, 45, false}}) {
     EXPECT_EQ(TimeQuizControl::SingularInSpanish(c.hour, c.minute), c.singular)
         << c.hour << ":" << c.minute;
   }

@@ -121,8 +121,8 @@ TEST(TimePuzzleMainTest, ADesignBeyondThirtyWorldUnitsWrapsOneStripLengthTheOthe
     float worldOffset;
     float shift;
   };
-  for (const Case& c : {Case{-30.5f, length}, Case{30.5f, -length}, Case{-29.5f, 0.0f},
-                        Case{29.5f, 0.0f}}) {
+  for (const Case& c :
+       {Case{-30.5f, length}, Case{30.5f, -length}, Case{-29.5f, 0.0f}, Case{29.5f, 0.0f}}) {
     SCOPED_TRACE(c.worldOffset);
     engine::Transform& design = game.Design(0);
     design.SetPosition({centre + c.worldOffset, design.position().y, 0});

@@ -64,14 +64,17 @@ class Session {
   engine::Vec2 ScreenOf(engine::Vec3 world) const {
     return engine::Camera::main()->WorldToScreenPoint(world).xy();
   }
-  engine::Vec2 LoosePiece() const { return ScreenOf(control->puzzleSprite->transform().position()); }
+  engine::Vec2 LoosePiece() const {
+    return ScreenOf(control->puzzleSprite->transform().position());
+  }
   // The middle of the current sprite's slot collider.
   engine::Vec2 CurrentSlot() const {
     engine::SpriteRenderer* slot = control->SlotOf(control->randIndex);
     auto* box = slot->GetComponent<engine::BoxCollider2D>();
     const engine::Transform& t = slot->transform();
     const engine::Vec3 scale = t.lossyScale();
-    return ScreenOf(t.position() + engine::Vec3{box->offset.x * scale.x, box->offset.y * scale.y, 0});
+    return ScreenOf(t.position() +
+                    engine::Vec3{box->offset.x * scale.x, box->offset.y * scale.y, 0});
   }
   std::string Scene() const { return engine::SceneManager::GetActiveScene().name(); }
   const engine::AudioSource& Voice() const {
@@ -96,8 +99,8 @@ class Session {
   std::string PlaceCurrent() {
     const std::int32_t dealt = control->count;
     const std::string said = Carry(CurrentSlot());
-    for (int frame = 0; frame < 120 && control->count == dealt && !control->clockModel.isAnimating();
-         ++frame)
+    for (int frame = 0;
+         frame < 120 && control->count == dealt && !control->clockModel.isAnimating(); ++frame)
       test.Step();
     return said;
   }
@@ -134,7 +137,8 @@ TEST(TimePuzzleTest, FourPiecesComeInSomeOrderWithoutRepeatsThenTheHourHandThenT
   EXPECT_EQ(dealt[4], 5);
   EXPECT_EQ(dealt[5], 6);
   for (int place = 0; place < 6; ++place) {
-    const std::string& sprite = game.control->design.sprites[static_cast<std::size_t>(dealt[place])];
+    const std::string& sprite =
+        game.control->design.sprites[static_cast<std::size_t>(dealt[place])];
     EXPECT_EQ(said[place], TimePuzzleControl::PickUpClipName(sprite));
   }
   EXPECT_EQ(said[4], "puzzle_hourhand");
@@ -259,11 +263,11 @@ TEST(PuzzleSlotLayoutTest, EachBaseFamilyPutsASpriteInItsOwnSlot) {
     std::int32_t pieces;
     std::optional<std::int32_t> slot;
   };
-  for (const Case& c : {Case{"c1", 1, 4, 0}, Case{"c9", 6, 4, 5}, Case{"c5", 1, 4, 2},
-                        Case{"c5", 3, 4, 8}, Case{"c6", 4, 4, 11}, Case{"c5", 5, 4, 12},
-                        Case{"c7", 6, 4, 13}, Case{"c5", 6, 3, 13}, Case{"c8", 1, 4, 12},
-                        Case{"c8", 6, 4, 17}, Case{"c10", 1, 4, std::nullopt},
-                        Case{"", 1, 4, std::nullopt}}) {
+  for (const Case& c :
+       {Case{"c1", 1, 4, 0}, Case{"c9", 6, 4, 5}, Case{"c5", 1, 4, 2}, Case{"c5", 3, 4, 8},
+        Case{"c6", 4, 4, 11}, Case{"c5", 5, 4, 12}, Case{"c7", 6, 4, 13}, Case{"c5", 6, 3, 13},
+        Case{"c8", 1, 4, 12}, Case{"c8", 6, 4, 17}, Case{"c10", 1, 4, std::nullopt},
+        Case{"", 1, 4, std::nullopt}}) {
     SCOPED_TRACE(std::string(c.base) + " " + std::to_string(c.index));
     EXPECT_EQ(PuzzleSlotLayout::SlotOf(c.base, c.index, c.pieces), c.slot);
   }
