@@ -159,9 +159,6 @@ void BuildStopTheClockScene() {
 
   BuildBackground(canvas);
   BuildClock(canvas, *control);
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           SharedArt("home_button")),
-       *control, &GameFrame::backHome);
   control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
   control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
   BuildQuestionCard(canvas, *control);
@@ -170,5 +167,9 @@ void BuildStopTheClockScene() {
                            Art("stop_button")),
        *control, &TimeStopControl::checkSolved);
   BuildTapPanel(canvas, *control, *texts);
+  // Above the tap panel, so that the way home is open between rounds too.
+  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
+                           SharedArt("home_button")),
+       *control, &GameFrame::backHome);
   BuildAudio(canvas, *control);
 }

@@ -251,7 +251,10 @@ TEST(StopTheClockTest, GoingHomeEndsTheGameAndForgetsTheCount) {
   Session game;
   game.StopRight();
   EXPECT_EQ(TimeStopControl::completeCount, 1);
-  game.control->backHome();
+  // The way home is open while the tap panel waits for the next round.
+  game.test.StepSeconds(0.6f);
+  ASSERT_TRUE(game.PanelShown());
+  game.pointer.Tap(game.ScreenOf("Canvas/HomeButton"));
   game.test.Step(2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");
   EXPECT_EQ(TimeStopControl::completeCount, 0);
