@@ -1,7 +1,6 @@
 #include "games/time_puzzle/time_puzzle_control.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -313,7 +312,7 @@ float TimePuzzleControl::voiceClockTime(const std::string& clipName) {
   return voice.clip->length();
 }
 
-float TimePuzzleControl::clipLength(int slot) const {
+float TimePuzzleControl::ClipLength(int slot) const {
   if (static_cast<int>(audioSource.size()) <= slot || !audioSource[slot]) return 0.0f;
   const engine::AudioSource& source = *audioSource[static_cast<std::size_t>(slot)];
   return source.clip ? source.clip->length() : 0.0f;
@@ -326,7 +325,7 @@ void TimePuzzleControl::PositiveVoice() {
     praise.clip = CommonUsed::feedbackClip("Positive");
     if (praise.clip) praise.Play();
   }
-  if (!rewarded) Invoke(&TimePuzzleControl::Transition, clipLength(kPraiseSlot) + kAfterVoice);
+  if (!rewarded) Invoke(&TimePuzzleControl::Transition, ClipLength(kPraiseSlot) + kAfterVoice);
 }
 
 void TimePuzzleControl::CompleteReward() {

@@ -134,5 +134,5 @@ class TimePuzzleControl : public engine::Component,
   void FadeHandIn(engine::SpriteRenderer* hand, float& progress);
   void EndOfRun();
   void SetHintShown(bool shown);
-  float clipLength(int slot) const;
+  float ClipLength(int slot) const;
 };

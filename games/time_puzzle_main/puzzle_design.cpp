@@ -1,7 +1,6 @@
 #include "games/time_puzzle_main/puzzle_design.h"
 
 #include <cmath>
-#include <exception>
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
