@@ -14,7 +14,9 @@ void RegisterGameScenes() {
   engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
   engine::SceneManager::Register(kMainSceneName, BuildMainScene);
   engine::SceneManager::Register(kCitySceneName, BuildCityScene);
-  for (const GameEntry& game : GameCatalogEntries()) {
-    if (game.build) engine::SceneManager::Register(std::string(game.scene), game.build);
+  for (const auto& games : {GameCatalogEntries(), UnlistedGameEntries()}) {
+    for (const GameEntry& game : games) {
+      if (game.build) engine::SceneManager::Register(std::string(game.scene), game.build);
+    }
   }
 }

@@ -6,6 +6,7 @@
 enum class HintForm {
   Blinking,  // 1 s shown, 1 s hidden, in place
   Sliding,   // glides from its start point to its end point, rests 1 s hidden, again
+  Pulsing,   // in place, shrinks to half its size and grows back, about a second each way
 };
 
 // What one game gives the shared frame: its names, its audio slots and its delays.

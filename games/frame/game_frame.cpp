@@ -42,6 +42,7 @@ void GameFrame::StartFrame() {
   GameAnalytics::GameStart(settings_.analyticsName);
   clockMode = SelectedClockMode();
   isFirst = true;
+  if (hintHand) hintFullScale_ = hintHand->transform().localScale();
   SetHintShown(false);
   if (shell) shell->InitLoading(false);
 }
@@ -172,10 +173,16 @@ void GameFrame::CompleteReward() {
 
 void GameFrame::ShowHintOnce() {
   CancelInvoke(&GameFrame::ShowHintOnce);
-  if (settings_.hintForm == HintForm::Blinking) {
-    ShowHintBlinking();
-  } else {
-    ShowHintSliding();
+  switch (settings_.hintForm) {
+    case HintForm::Blinking:
+      ShowHintBlinking();
+      return;
+    case HintForm::Sliding:
+      ShowHintSliding();
+      return;
+    case HintForm::Pulsing:
+      ShowHintPulsing();
+      return;
   }
 }
 
@@ -202,6 +209,24 @@ void GameFrame::ShowHintSliding() {
   Invoke(&GameFrame::ShowHintOnce, kHintSlideStep);
 }
 
+void GameFrame::ShowHintPulsing() {
+  SetHintShown(true);
+  if (hintHand) {
+    const float t = std::clamp(hintPulse, 0.0f, 1.0f);
+    const engine::Vec3 smallest = hintFullScale_ * kHintPulseSmallest;
+    hintHand->transform().SetLocalScale(hintFullScale_ + (smallest - hintFullScale_) * t);
+  }
+  hintPulse += hintPulseShrinking ? kHintPulseStep : -kHintPulseStep;
+  if (hintPulse > 1.0f) {
+    hintPulseShrinking = false;
+    hintPulse = 1.0f;
+  } else if (hintPulse < 0.0f) {
+    hintPulseShrinking = true;
+    hintPulse = 0.0f;
+  }
+  Invoke(&GameFrame::ShowHintOnce, kHintPulseStep);
+}
+
 void GameFrame::CloseHint() {
   CancelInvoke(&GameFrame::CloseHint);
   SetHintShown(false);
@@ -214,6 +239,7 @@ void GameFrame::EndHint() {
   SetHintShown(false);
   isFirst = false;
   if (settings_.hintForm == HintForm::Sliding) hintProgress = 0.0f;
+  hintPulse = 0.0f;
 }
 
 void GameFrame::SetHintShown(bool shown) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/process_local.h"
 #include "games/clock/clock_mode.h"
@@ -38,6 +39,8 @@ class GameFrame : public engine::Component {
   static constexpr float kGetRewardDelay = 0.3f;
   static constexpr float kHintSeconds = 1.0f;
   static constexpr float kHintSlideStep = 1.0f / 60.0f;
+  static constexpr float kHintPulseStep = 1.0f / 60.0f;
+  static constexpr float kHintPulseSmallest = 0.5f;
   // Stopping the voice silences this many slots from the voice slot on.
   static constexpr int kStoppedVoiceSlots = 4;
 
@@ -62,6 +65,9 @@ class GameFrame : public engine::Component {
   float hintProgress = 0.0f;
   std::int32_t corrects = 0;
   std::int32_t wrongs = 0;
+  // The pulsing hint's progress from its full size (0) to its smallest (1), and its way.
+  float hintPulse = 0.0f;
+  bool hintPulseShrinking = true;
   // Answer input is refused while set.
   bool lockCheck = false;
   // The hint hand may still show in this visit.
@@ -117,13 +123,17 @@ class GameFrame : public engine::Component {
   // The child's first touch of the play area: the hint hand goes for good in this visit's cycle.
   void EndHint();
 
- private:
   // Puts `clip` on `slot` and plays it; returns its length (0 when there is none).
   float PlayOnSlot(int slot, std::shared_ptr<engine::AudioClip> clip);
   void PlayEffect(int slot);
+
+ private:
   void ShowHintBlinking();
   void ShowHintSliding();
+  void ShowHintPulsing();
   void SetHintShown(bool shown);
+
+  engine::Vec3 hintFullScale_{1, 1, 1};
 
   FrameSettings settings_;
 };

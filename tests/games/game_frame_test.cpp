@@ -337,6 +337,27 @@ TEST_F(GameFrameTest, TheSlidingHintNeverAdvancesTheRewardWait) {
   EXPECT_EQ(game->animationCoun, 0.0f);
 }
 
+TEST_F(GameFrameTest, ThePulsingHintShrinksToHalfAndGrowsBackInPlaceUntilTheFirstTouch) {
+  FrameSettings settings = QuizSettings(HintForm::Pulsing);
+  settings.firstEndsAtUnlock = true;
+  Open(settings);
+  const engine::Vec3 place = game->hintHand->transform().position();
+  game->unlockCheck();
+  test.StepSeconds(1.05f);
+  ASSERT_TRUE(HintShown());
+  EXPECT_NEAR(game->hintHand->transform().localScale().x, 1.0f, 0.05f);
+  test.StepSeconds(1.0f);
+  EXPECT_NEAR(game->hintHand->transform().localScale().x, 0.5f, 0.05f);
+  test.StepSeconds(1.0f);
+  EXPECT_NEAR(game->hintHand->transform().localScale().x, 1.0f, 0.05f);
+  EXPECT_EQ(game->hintHand->transform().position(), place);
+
+  game->FirstTouch();
+  EXPECT_FALSE(HintShown());
+  test.StepSeconds(3.0f);
+  EXPECT_FALSE(HintShown());
+}
+
 TEST_F(GameFrameTest, StartAndHomeSendTheGameEventsAndHomeResetsTheCountAndLoadsTheLobby) {
   Open();
   using Event = testing_support::RecordingAnalytics::Event;

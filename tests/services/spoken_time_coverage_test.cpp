@@ -12,6 +12,8 @@
 #include "services/language/language_setting.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
+#include "games/time_puzzle/time_puzzle_control.h"
+#include "games/time_puzzle_main/puzzle_design.h"
 #include "services/spoken_time/audio_format.h"
 #include "services/spoken_time/common_used.h"
 #include "services/spoken_time/time_caption.h"
@@ -46,6 +48,20 @@ std::set<std::string> TimeClipsOf(const std::vector<std::string>& manifest) {
   std::set<std::string> names;
   for (const std::string& clip : manifest) {
     if (clip.starts_with("Time/")) names.insert(clip.substr(5));
+  }
+  return names;
+}
+
+// The clips the clock puzzle asks for by name rather than through a rule table: what each
+// design's pieces and hands are called when picked up, and the praise for a finished clock.
+std::set<std::string> ClipsThePuzzleSays() {
+  std::set<std::string> names{TimePuzzleControl::kMadeAClockClip};
+  const std::filesystem::path designs = engine::Resources::Root() / "PuzzlePieces";
+  for (const auto& folder : std::filesystem::directory_iterator(designs)) {
+    const auto design = PuzzleDesign::Load(folder.path().filename().string());
+    if (!design) throw std::runtime_error("unreadable design " + folder.path().string());
+    for (std::size_t i = 1; i < design->sprites.size(); ++i)
+      names.insert(TimePuzzleControl::PickUpClipName(design->sprites[i]));
   }
   return names;
 }
@@ -90,6 +106,7 @@ class SpokenTimeCoverageTest : public ::testing::Test {
       }
     }
     used.erase("%s");
+    used.merge(ClipsThePuzzleSays());
     return used;
   }
 
@@ -195,6 +212,17 @@ TEST_F(SpokenTimeCoverageTest, EveryVoiceListsOnlyClipsInUseAndNumbersItsFeedbac
         EXPECT_TRUE(names.contains((i < 10 ? "0" : "") + std::to_string(i))) << kind << i;
       }
     }
+  }
+}
+
+TEST_F(SpokenTimeCoverageTest, EveryVoiceListsTheClipsThePuzzleSaysByName) {
+  const std::set<std::string> said = ClipsThePuzzleSays();
+  // Four designs of four pieces, both hands and the praise at least.
+  EXPECT_GE(said.size(), 4u * 4u + 3u);
+  for (const std::string& voice : Voices()) {
+    SCOPED_TRACE(voice);
+    const std::set<std::string> listed = TimeClipsOf(ManifestOf(voice));
+    for (const std::string& name : said) EXPECT_TRUE(listed.contains(name)) << name;
   }
 }
 
