@@ -2,6 +2,7 @@
 
 #include "app/loading/loading_scene.h"
 #include "app/lobby/main_scene.h"
+#include "app/setting_scene/setting_scene.h"
 #include "app/splash/splash_scene.h"
 #include "engine/core/scene.h"
 #include <string>
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
   RegisterLoadingScene();
   engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
   engine::SceneManager::Register(kMainSceneName, BuildMainScene);
+  RegisterSettingScene();
   for (const GameEntry& game : GameCatalogEntries()) {
     if (game.build) engine::SceneManager::Register(std::string(game.scene), game.build);
   }

@@ -228,6 +228,11 @@ std::shared_ptr<engine::Font> LanguageFonts::ScriptFont() {
   return font;
 }
 
+std::shared_ptr<engine::Font> LanguageFonts::NameFont() {
+  static_cast<void>(kResetRegistered);
+  return Wide();
+}
+
 std::shared_ptr<engine::Font> LanguageFonts::Wide() {
   if (std::shared_ptr<engine::Font> script = ScriptFont()) return script;
   State& state = Current();
