@@ -64,6 +64,7 @@ TEST_F(SettingsScreenTest, BackLeavesFormThenProfilePageThenScreenWritingTheFile
 
 TEST_F(SettingsScreenTest, AFailedSettingsWriteIsLoggedAndTheLobbyStillLoads) {
   // A folder where the backup goes makes the replace fail.
+  std::filesystem::remove(MainSettings::ConfigPath().string() + ".bak");
   WriteFile(MainSettings::ConfigPath().string() + ".bak/blocker", "x");
   testing_support::LogCapture log;
   screen().musicTrigger();
