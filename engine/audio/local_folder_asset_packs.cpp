@@ -121,17 +121,20 @@ std::shared_ptr<AssetOperation<Unit>> LocalFolderAssetPacks::DownloadDependencie
   auto operation = std::make_shared<AssetOperation<Unit>>();
   // One file per step, so a download shows its progress over several frames.
   operation->SetStep([server, cache, pending, total](AssetOperation<Unit>& self) {
+    if (!pending->files.empty()) {
+      const std::string address = pending->files.back();
+      pending->files.pop_back();
+      try {
+        const std::string bytes = FileSystem::Default().ReadText(server / address);
+        AtomicFile::Write(FileSystem::Default(), cache / address, bytes, AtomicFile::Backup::None);
+      } catch (const std::exception& failure) {
+        self.Fail(failure.what());
+        return;
+      }
+    }
+    // Done with the last file, so a running download never reads as 100 %.
     if (pending->files.empty()) {
       self.Succeed({});
-      return;
-    }
-    const std::string address = pending->files.back();
-    pending->files.pop_back();
-    try {
-      const std::string bytes = FileSystem::Default().ReadText(server / address);
-      AtomicFile::Write(FileSystem::Default(), cache / address, bytes, AtomicFile::Backup::None);
-    } catch (const std::exception& failure) {
-      self.Fail(failure.what());
       return;
     }
     self.SetPercent(static_cast<float>(total - pending->files.size()) /
