@@ -15,6 +15,7 @@
 #include "services/language/language_fonts.h"
 #include "services/language/language_pack_loader.h"
 #include "services/language/language_setting.h"
+#include "services/language/language_translation.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ void LanguageSettingRows::ApplyLanguage(int index) {
   engine::Prefs::Save();
   ConfigureLanguage(index);
   LanguageSetting::initJsonTranslationFile();
+  // The adult sees the screen in the new language at once, not on the next visit.
+  if (auto* translation = GetComponent<LanguageTranslation>()) translation->updateTranslation();
 }
 
 engine::Routine LanguageSettingRows::DownloadThenApply(int index) {

@@ -15,6 +15,8 @@
 #include "engine/render/input_field.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
 #include "services/player/game_user_manager.h"
 #include "services/player/profile_json.h"
@@ -295,8 +297,10 @@ void MainSettings::DisplayErrorPanel(std::string errorMessage) {
   if (!popUpPanels || popUpPanels->childCount() <= kMessagePanel) return;
   engine::GameObject* panel = popUpPanels->GetChild(kMessagePanel);
   if (panel->childCount() > 0) {
-    if (auto* text = panel->GetChild(0)->GetComponent<engine::Text>())
+    if (auto* text = panel->GetChild(0)->GetComponent<engine::Text>()) {
       text->SetText(std::move(errorMessage));
+      LanguageFonts::Apply(text, LanguageCatalog::Current().WideFont);
+    }
   }
   popUpPanels->SetActive(true);
   panel->SetActive(true);

@@ -17,6 +17,8 @@
 #include "engine/render/image.h"
 #include "engine/render/slider.h"
 #include "engine/render/text.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
 #include "services/language/language_translation.h"
 #include "services/player/game_user_manager.h"
@@ -53,6 +55,13 @@ std::string ClockModeKey(int mode) {
   }
 }
 
+// Captions are set here, not from the table by name, so they take the language's font here too.
+void ShowCaption(engine::Text* caption, std::string text) {
+  if (!caption) return;
+  caption->SetText(std::move(text));
+  LanguageFonts::Apply(caption, LanguageCatalog::Current().WideFont);
+}
+
 void SaveSelectedChild() {
   GameUserManager::SaveUserData([](bool) {});
 }
@@ -74,9 +83,8 @@ void MainSettings::Start() {
   changeTab(0);
   SetupPlayerProfileUI();
   if (const PlayerProfile* player = GameUserManager::SelectedPlayer()) {
-    const int mode = player->clockMode;
     UpdateDifficulty(player->clockLevel);
-    UpdateClockMode(mode);
+    UpdateClockMode(player->clockMode);
   }
   SetupProfileForm();
   if (root && root->CentralBGM()) {
@@ -211,7 +219,7 @@ void MainSettings::MarkEntries(engine::GameObject* parent, int index) {
 
 void MainSettings::UpdateDifficulty(int index) {
   MarkEntries(diffParent.get(), index);
-  if (levelDifficultyTxt) levelDifficultyTxt->SetText(LanguageSetting::LevelLabel(index + 1));
+  ShowCaption(levelDifficultyTxt.get(), LanguageSetting::LevelLabel(index + 1));
   PlayerProfile* player = GameUserManager::SelectedPlayer();
   if (!player) return;
   player->clockLevel = index;
@@ -221,7 +229,7 @@ void MainSettings::UpdateDifficulty(int index) {
 void MainSettings::UpdateClockMode(int index) {
   MarkEntries(clockModeParent.get(), index);
   const std::string key = ClockModeKey(index);
-  if (clockModeTxt && !key.empty()) clockModeTxt->SetText(LanguageSetting::getTranslate(key));
+  if (!key.empty()) ShowCaption(clockModeTxt.get(), LanguageSetting::getTranslate(key));
   PlayerProfile* player = GameUserManager::SelectedPlayer();
   if (!player) return;
   player->clockMode = index;
@@ -231,10 +239,9 @@ void MainSettings::UpdateClockMode(int index) {
 void MainSettings::UpdateSettingText() {
   const PlayerProfile* player = GameUserManager::SelectedPlayer();
   if (!player) return;
-  if (levelDifficultyTxt)
-    levelDifficultyTxt->SetText(LanguageSetting::LevelLabel(player->clockLevel + 1));
+  ShowCaption(levelDifficultyTxt.get(), LanguageSetting::LevelLabel(player->clockLevel + 1));
   const std::string key = ClockModeKey(player->clockMode);
-  if (clockModeTxt && !key.empty()) clockModeTxt->SetText(LanguageSetting::getTranslate(key));
+  if (!key.empty()) ShowCaption(clockModeTxt.get(), LanguageSetting::getTranslate(key));
 }
 
 void MainSettings::musicTrigger() {

@@ -206,6 +206,8 @@ void BuildSettingScene() {
   engine::GameObject* controller = engine::GameObject::Create("SettingControl");
   auto* control = controller->AddComponent<MainSettings>();
   auto* translation = controller->AddComponent<LanguageTranslation>();
+  // Kept after the first pass: a language picked on this screen translates it again at once.
+  translation->dontDestroy = true;
   auto* rows = controller->AddComponent<LanguageSettingRows>();
   control->backgroundMusic = engine::AudioClips::Load(MusicClips::kSettings);
 

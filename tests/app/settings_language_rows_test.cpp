@@ -67,6 +67,10 @@ TEST(SettingsLanguageRowsTest, AMadeRowSelectsItsOwnLanguageAtOnce) {
   EXPECT_EQ(engine::Prefs::GetInt(LanguageCatalog::kLanguagePref), 5);
   EXPECT_EQ(LanguageCatalog::Current().Code, "zh-Hans");
   EXPECT_EQ(Plain(Component().settingLanguageTxt->text()), "简体中文");
+  // The screen itself follows at once.
+  engine::Text* music = run.screen().controlPanels->GetChild(0)->FindChild("MusicRow/setting_music")
+                            ->GetComponent<engine::Text>();
+  EXPECT_EQ(Plain(music->text()), "音乐");
   for (int row = 0; row < 7; ++row) {
     const auto& sprite = Rows().GetChild(row)->GetComponent<engine::Image>()->sprite();
     EXPECT_EQ(sprite == Component().selectedPanelSprite, row == 5) << row;

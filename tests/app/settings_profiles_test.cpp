@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/input_field.h"
 #include "engine/render/text.h"
+#include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
 #include "services/player/game_user_manager.h"
 #include "settings_run.h"
@@ -54,8 +55,14 @@ class SettingsProfilesTest : public ::testing::Test {
     return run.lobby.test.dataFolder() / "Player" / "PlayerProfile.json";
   }
   std::vector<PlayerProfile>& Players() { return *GameUserManager::User()->players; }
+  // Without the marks where a CJK line may break.
   std::string Message() {
-    return screen().popUpPanels->GetChild(2)->GetChild(0)->GetComponent<engine::Text>()->text();
+    std::string text =
+        screen().popUpPanels->GetChild(2)->GetChild(0)->GetComponent<engine::Text>()->text();
+    const std::string mark(LanguageFonts::Break);
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+      text.erase(at, mark.size());
+    return text;
   }
 
   SettingsRun run;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/settings/main_settings.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/backends/headless/headless_backend.h"
 #include "services/language/language_catalog.h"
@@ -54,6 +55,19 @@ TEST(SettingsScreenshots, DISABLED_EveryPageInEveryLanguage) {
     screen.DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_createprofile_mssg"));
     Save(run, code + "_message");
   }
+}
+
+// The flow an adult takes: English first, then Japanese picked on the language page.
+TEST(SettingsScreenshots, DISABLED_SwitchingLanguageOnTheScreen) {
+  settings_testing::SettingsRun run;
+  run.Boot();
+  MainSettings& screen = run.screen();
+  screen.OpenLanguageTab();
+  run.lobby.test.Step();
+  run.lobby.Tap(*engine::GameObject::Find("Canvas/Screen/ControlPanels/LanguagePage/Languages/ja"));
+  Save(run, "switch_language");
+  screen.BackButton();
+  Save(run, "switch_main");
 }
 
 }  // namespace
