@@ -68,14 +68,14 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
   profile->profileAvatar->SetRaycastTarget(false);
   profile->profileText[0] = ui::MakeText("Name", filled, ui::At(0, 0.5f, {780, 50}, {640, 120}),
                                          "", 96, kInk, engine::TextAnchor::MiddleLeft);
-  profile->profileText[1] = ui::MakeText("Age", filled, ui::At(0, 0.5f, {780, -80}, {640, 100}),
-                                         "", 72, kSoftInk, engine::TextAnchor::MiddleLeft);
+  profile->profileText[1] = ui::MakeText("Age", filled, ui::At(0, 0.5f, {780, -90}, {640, 120}),
+                                         "", 84, kSoftInk, engine::TextAnchor::MiddleLeft);
   engine::GameObject* empty = ui::MakeRect("Empty", card, ui::Fill());
   ui::MakeText("Dots", empty, ui::Fill(), "...", 96, kSoftInk);
   profile->itemsControl = {selected, unselected, filled, empty};
   for (const engine::Ref<engine::Text>& text : profile->profileText) {
     text->SetResizeTextForBestFit(true);
-    text->SetResizeTextMinSize(30);
+    text->SetResizeTextMinSize(48);
     text->SetResizeTextMaxSize(text->fontSize());
   }
 
