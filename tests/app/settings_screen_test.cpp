@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/lobby/main_control.h"
 #include "app/root/central_control.h"
 #include "app/setting_scene/mail_link.h"
 #include "app/setting_scene/settings_links.h"
@@ -161,6 +162,18 @@ TEST_F(SettingsScreenTest, TheFeedbackMailCarriesTheAppAndDeviceInItsBody) {
             0u)
       << link;
   EXPECT_NE(link.find("Device%20OS%20Version%3A%20"), std::string::npos);
+}
+
+TEST(SettingsEntryTest, TheLobbysPassedGateOpensTheScreenOnItsMainPage) {
+  SettingsRun run;
+  run.lobby.Boot();
+  MainControl& lobby = run.lobby.control();
+  lobby.currentState = MainControl::kSettingsRequest;
+  lobby.updateActionParent();
+  run.lobby.test.StepSeconds(2.0f);
+  ASSERT_EQ(run.lobby.ActiveScene(), "SettingScene");
+  EXPECT_EQ(run.screen().currentPop, MainSettings::kMainPage);
+  EXPECT_FALSE(CentralControl::Instance()->loadingScene);
 }
 
 TEST(MailLinkTest, EscapesEverythingOutsideTheUnreservedSet) {
