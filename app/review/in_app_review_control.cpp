@@ -88,12 +88,16 @@ engine::Routine InAppReviewControl::ReviewRoutine() {
     info->done = true;
     info->error = error;
   });
-  co_await engine::WaitUntil([info] { return info->done; });
+  // Plain pointers in the waits: shared captures inside a co_await expression are released twice
+  // by this compiler. The frame keeps both answers alive.
+  const PendingAnswer* infoAnswer = info.get();
+  co_await engine::WaitUntil([infoAnswer] { return infoAnswer->done; });
   if (info->error != engine::StoreReviewError::None) co_return;
   playReviewInfoHeld_ = true;
   auto flow = std::make_shared<PendingAnswer>();
   engine::Platform::StoreReview().LaunchReviewFlow(
       [flow](engine::StoreReviewError) { flow->done = true; });
-  co_await engine::WaitUntil([flow] { return flow->done; });
+  const PendingAnswer* flowAnswer = flow.get();
+  co_await engine::WaitUntil([flowAnswer] { return flowAnswer->done; });
   playReviewInfoHeld_ = false;
 }

@@ -160,19 +160,21 @@ void LanguageSettingRows::ApplyLanguage(int index) {
 engine::Routine LanguageSettingRows::DownloadThenApply(int index) {
   const LanguageOption& option = LanguageCatalog::ByIndex(index);
   SetRowLabel(index, RowLabel(option, Percent(0.0f)));
-  auto error = std::make_shared<std::optional<std::string>>();
+  std::optional<std::string> error;
   engine::Ref<LanguageSettingRows> self(this);
-  co_await LanguagePackLoader::Download(
+  // Made before it is awaited: no temporaries live inside the co_await expression.
+  engine::Routine download = LanguagePackLoader::Download(
       option.AudioCode,
       [self, index, &option](float fraction) {
         if (self) self->SetRowLabel(index, RowLabel(option, Percent(fraction)));
       },
-      [error](const std::string& message) { *error = message; });
-  if (!error->has_value()) {
+      [errorSlot = &error](const std::string& message) { *errorSlot = message; });
+  co_await download;
+  if (!error) {
     ApplyLanguage(option.Index);
     RefreshRowLabels();
     co_return;
   }
-  engine::Log::Warning(engine::LogSafe(**error));
+  engine::Log::Warning(engine::LogSafe(*error));
   SetRowLabel(index, RowLabel(option, RetryWord(InterfaceCode())));
 }

@@ -95,7 +95,10 @@ engine::Routine LanguagePackLoader::Download(std::string audioCode, Progress pro
     onError(FailureText(failure));
     co_return;
   }
-  co_await engine::WaitUntil([size] { return size->isDone(); });
+  // The frame holds the operation; the wait looks at it through a plain pointer, as shared
+  // captures inside a co_await expression are released twice by this compiler.
+  const auto* sizeQuery = size.get();
+  co_await engine::WaitUntil([sizeQuery] { return sizeQuery->isDone(); });
   if (!size->succeeded()) {
     onError(kNotOnServer);
     co_return;
