@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/input/pointer_handlers.h"
+#include "engine/input/text_input_queue.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ class InputField : public Component, public IPointerClickHandler {
   void OnDisable() override;
 
  private:
-  void Apply(const struct TextInputEvent& event);
+  void Apply(const TextInputEvent& event);
   void Append(const std::string& typed);
   void Show();
 
