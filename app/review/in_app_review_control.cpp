@@ -69,7 +69,8 @@ void InAppReviewControl::ReadStartDate() {
 
 bool InAppReviewControl::AllowReview() {
   today = LocalTimestamp::Now();
-  const auto days = std::chrono::duration_cast<std::chrono::days>(today.wallTime - startDate.wallTime);
+  const auto days =
+      std::chrono::duration_cast<std::chrono::days>(today.wallTime - startDate.wallTime);
   return IsReviewDay(days.count());
 }
 

@@ -62,8 +62,7 @@ std::string LanguageSettingRows::Percent(float fraction) {
   return std::to_string(static_cast<int>(std::nearbyint(clamped * 100.0))) + "%";
 }
 
-std::string LanguageSettingRows::RowLabel(const LanguageOption& option,
-                                          const std::string& status) {
+std::string LanguageSettingRows::RowLabel(const LanguageOption& option, const std::string& status) {
   if (option.Bundled || (status.empty() && LanguagePackLoader::IsReady(option.AudioCode)))
     return option.DisplayName;
   const std::string shown = status.empty() ? DownloadWord(InterfaceCode()) : status;

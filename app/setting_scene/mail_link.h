@@ -9,6 +9,5 @@ class MailLink {
  public:
   // "%" and two upper-case hex digits per UTF-8 byte, except A-Z a-z 0-9 - . _ ~
   static std::string Escape(std::string_view text);
-  static std::string Build(std::string_view email, std::string_view subject,
-                           std::string_view body);
+  static std::string Build(std::string_view email, std::string_view subject, std::string_view body);
 };

@@ -4,8 +4,8 @@
 
 #include "app/root/central_control.h"
 #include "app/setting_scene/mail_link.h"
-#include "app/settings/main_settings.h"
 #include "app/setting_scene/settings_links.h"
+#include "app/settings/main_settings.h"
 #include "engine/platform/app_info.h"
 
 void MainSettings::rateButton() {
@@ -26,11 +26,11 @@ void MainSettings::rateButton() {
 }
 
 void MainSettings::sendEmail() {
-  const std::string body = "\n\n\n\n\n\nApp name: Horlune\nApp Bundle ID: " +
-                           engine::AppInfo::Identifier() +
-                           "\nApp Version: " + engine::AppInfo::Version() +
-                           "\nDevice Model: " + engine::AppInfo::DeviceModel() +
-                           "\nDevice OS Version: " + engine::AppInfo::OperatingSystem();
+  const std::string body =
+      "\n\n\n\n\n\nApp name: Horlune\nApp Bundle ID: " + engine::AppInfo::Identifier() +
+      "\nApp Version: " + engine::AppInfo::Version() +
+      "\nDevice Model: " + engine::AppInfo::DeviceModel() +
+      "\nDevice OS Version: " + engine::AppInfo::OperatingSystem();
   sendFeedback(SettingsLinks::kSupportEmail, SettingsLinks::kFeedbackSubject, body);
 }
 
@@ -45,8 +45,8 @@ void MainSettings::OpenFacebook() {
 }
 
 void MainSettings::OpenTwitter() {
-  StartCoroutine(OpenSocial(std::string(SettingsLinks::kTwitterApp),
-                            std::string(SettingsLinks::kTwitterWeb)));
+  StartCoroutine(
+      OpenSocial(std::string(SettingsLinks::kTwitterApp), std::string(SettingsLinks::kTwitterWeb)));
 }
 
 void MainSettings::socialLink(std::string_view link) {

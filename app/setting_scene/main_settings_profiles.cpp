@@ -49,7 +49,7 @@ void SetColor(engine::Button* button, engine::Color color) {
 
 engine::GameObject* FirstChild(const engine::Button* button) {
   return button && button->gameObject().childCount() > 0 ? button->gameObject().GetChild(0)
-                                                          : nullptr;
+                                                         : nullptr;
 }
 
 // A whole number, or none for anything else (such as "YourAge" or an empty text).
@@ -234,8 +234,7 @@ void MainSettings::ConfirmUpdateProfile() {
   currentPop = kProfileForm;
   BackButton();
   if (!written)
-    DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_tryagain_mssg") +
-                      kWriteFailedCode);
+    DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_tryagain_mssg") + kWriteFailedCode);
 }
 
 void MainSettings::CancelUpdateProfile() {

@@ -6,8 +6,8 @@
 #include "app/music/music_mixer.h"
 #include "app/review/in_app_review_control.h"
 #include "app/root/central_control.h"
-#include "app/settings/main_settings.h"
 #include "app/setting_scene/settings_entry_hook.h"
+#include "app/settings/main_settings.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/core/game_object.h"
@@ -34,7 +34,8 @@ constexpr int kProfilePanel = 2, kDifficultyPanel = 3, kLanguagePanel = 4, kCloc
 constexpr int kProfileTitle = 0, kLanguageTitle = 1, kDifficultyTitle = 2, kClockModeTitle = 3;
 
 void SetShown(engine::GameObject* parent, int child, bool shown) {
-  if (parent && child >= 0 && child < parent->childCount()) parent->GetChild(child)->SetActive(shown);
+  if (parent && child >= 0 && child < parent->childCount())
+    parent->GetChild(child)->SetActive(shown);
 }
 
 void Tint(engine::GameObject* object, engine::Color color) {

@@ -4,8 +4,8 @@
 
 #include "app/music/music_clips.h"
 #include "app/setting_scene/language_setting_rows.h"
-#include "app/settings/main_settings.h"
 #include "app/setting_scene/setting_scene_parts.h"
+#include "app/settings/main_settings.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -63,9 +63,9 @@ void OnClick(engine::Button* button, MainSettings& control, Action action) {
 }
 
 engine::Text* MakeValue(engine::Button* row) {
-  engine::Text* value = ui::MakeText("Value", &row->gameObject(),
-                                     ui::At(1, 0.5f, {-400, 0}, {560, 80}), "", 40,
-                                     setting_scene::kSoftInk, engine::TextAnchor::MiddleRight);
+  engine::Text* value =
+      ui::MakeText("Value", &row->gameObject(), ui::At(1, 0.5f, {-400, 0}, {560, 80}), "", 40,
+                   setting_scene::kSoftInk, engine::TextAnchor::MiddleRight);
   value->SetResizeTextForBestFit(true);
   value->SetResizeTextMinSize(20);
   value->SetResizeTextMaxSize(40);
@@ -78,9 +78,9 @@ void MakeRowIcon(engine::Button* row, std::string_view picture) {
 }
 
 engine::Slider* BuildMusicSwitch(engine::Button* row) {
-  engine::Image* track = ui::MakeImage("MusicSwitch", &row->gameObject(),
-                                       ui::At(1, 0.5f, {-220, 0}, {180, 90}),
-                                       "Settings/switch_track");
+  engine::Image* track =
+      ui::MakeImage("MusicSwitch", &row->gameObject(), ui::At(1, 0.5f, {-220, 0}, {180, 90}),
+                    "Settings/switch_track");
   track->SetRaycastTarget(false);
   auto* slider = track->gameObject().AddComponent<engine::Slider>();
   // Only the row's tap flips the music; the switch just shows it.
@@ -91,11 +91,10 @@ engine::Slider* BuildMusicSwitch(engine::Button* row) {
   engine::GameObject* fillArea = ui::MakeRect("Fill Area", &track->gameObject(), ui::Fill());
   engine::Image* fill = ui::MakeImage("Fill", fillArea, ui::Fill(), "Settings/switch_fill");
   fill->SetRaycastTarget(false);
-  engine::GameObject* handleArea =
-      ui::MakeRect("Handle Slide Area", &track->gameObject(),
-                   {{0, 0}, {1, 1}, {0, 0}, {-90, 0}, {0.5f, 0.5f}});
-  engine::Image* handle =
-      ui::MakeImage("Handle", handleArea, ui::At(0, 0.5f, {0, 0}, {80, 80}), "Settings/switch_knob");
+  engine::GameObject* handleArea = ui::MakeRect("Handle Slide Area", &track->gameObject(),
+                                                {{0, 0}, {1, 1}, {0, 0}, {-90, 0}, {0.5f, 0.5f}});
+  engine::Image* handle = ui::MakeImage("Handle", handleArea, ui::At(0, 0.5f, {0, 0}, {80, 80}),
+                                        "Settings/switch_knob");
   handle->SetRaycastTarget(false);
   slider->SetFillRect(&fill->gameObject());
   slider->SetHandleRect(&handle->gameObject());
@@ -115,7 +114,8 @@ void BuildSettingsPage(engine::GameObject* panels, MainSettings& control,
   control.levelDifficultyTxt = MakeValue(difficulty);
   OnClick(difficulty, control, [](MainSettings& s) { s.OpenDifficultyTab(); });
 
-  engine::Button* mode = MakeRow("ClockModeRow", page, -390, "setting_choice_clockmode", translation);
+  engine::Button* mode =
+      MakeRow("ClockModeRow", page, -390, "setting_choice_clockmode", translation);
   MakeRowIcon(mode, "Settings/icon_clock");
   control.clockModeTxt = MakeValue(mode);
   OnClick(mode, control, [](MainSettings& s) { s.OpenClockModeTab(); });
@@ -150,8 +150,7 @@ void BuildHelpPage(engine::GameObject* panels, MainSettings& control,
 }
 
 engine::Button* BuildTab(std::string name, engine::GameObject* choices, float x,
-                         std::string_view icon, std::string key,
-                         LanguageTranslation& translation) {
+                         std::string_view icon, std::string key, LanguageTranslation& translation) {
   engine::Button* tab = ui::MakePressButton(std::move(name), choices,
                                             ui::At(0.5f, 0.5f, {x, 0}, {360, 110}), "Settings/tab");
   ui::MakeImage("Icon", &tab->gameObject(), ui::At(0, 0.5f, {62, 0}, {72, 72}), icon)
@@ -164,16 +163,16 @@ engine::Button* BuildTab(std::string name, engine::GameObject* choices, float x,
 
 void BuildTopBar(engine::GameObject* screen, MainSettings& control,
                  LanguageTranslation& translation) {
-  engine::GameObject* bar = &ui::MakeImage("TopBar", screen,
-                                           {{0, 1}, {1, 1}, {0, 0}, {0, 170}, {0.5f, 1}},
-                                           "Settings/topbar")
-                                 ->gameObject();
-  engine::Button* back =
-      ui::MakePressButton("BackButton", bar, ui::At(0, 0.5f, {110, 6}, {130, 130}),
-                          "Settings/button_back");
+  engine::GameObject* bar =
+      &ui::MakeImage("TopBar", screen, {{0, 1}, {1, 1}, {0, 0}, {0, 170}, {0.5f, 1}},
+                     "Settings/topbar")
+           ->gameObject();
+  engine::Button* back = ui::MakePressButton(
+      "BackButton", bar, ui::At(0, 0.5f, {110, 6}, {130, 130}), "Settings/button_back");
   OnClick(back, control, [](MainSettings& s) { s.BackButton(); });
 
-  engine::GameObject* choices = ui::MakeRect("Choices", bar, ui::At(0.5f, 0.5f, {0, 6}, {800, 120}));
+  engine::GameObject* choices =
+      ui::MakeRect("Choices", bar, ui::At(0.5f, 0.5f, {0, 6}, {800, 120}));
   OnClick(BuildTab("SettingsTab", choices, -195, "Lobby/icon_settings", "setting_settings",
                    translation),
           control, [](MainSettings& s) { s.changeTab(0); });
@@ -217,8 +216,8 @@ void BuildSettingScene() {
   control->canvasTrans = screen;
   ui::MakeImage("Background", screen, ui::At(0.5f, 0.5f, {0, 0}, {2240, 1260}),
                 "Settings/settings_background");
-  engine::GameObject* panels =
-      ui::MakeRect("ControlPanels", screen, {{0.5f, 0}, {0.5f, 1}, {0, -85}, {1600, -170}, {0.5f, 0.5f}});
+  engine::GameObject* panels = ui::MakeRect(
+      "ControlPanels", screen, {{0.5f, 0}, {0.5f, 1}, {0, -85}, {1600, -170}, {0.5f, 0.5f}});
   control->controlPanels = panels;
   BuildSettingsPage(panels, *control, *translation, *rows);
   BuildHelpPage(panels, *control, *translation);

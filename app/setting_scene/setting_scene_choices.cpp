@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/setting_scene/language_setting_rows.h"
-#include "app/settings/main_settings.h"
 #include "app/setting_scene/setting_scene_parts.h"
+#include "app/settings/main_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/button.h"
@@ -24,10 +24,9 @@ constexpr float kLanguageRowStep = 112.0f;
 // An entry of a choice list: child 0 marks it chosen, child 3 marks it not chosen.
 engine::Button* MakeEntry(engine::GameObject* parent, int index, std::string key,
                           std::string example, LanguageTranslation& translation) {
-  engine::Button* entry =
-      ui::MakePressButton("Entry" + std::to_string(index), parent,
-                          ui::At(0.5f, 1, {0, -90 - kEntryStep * index}, {1400, 130}),
-                          "Settings/row");
+  engine::Button* entry = ui::MakePressButton(
+      "Entry" + std::to_string(index), parent,
+      ui::At(0.5f, 1, {0, -90 - kEntryStep * index}, {1400, 130}), "Settings/row");
   ui::MakeImage("Selected", &entry->gameObject(), ui::At(0, 0.5f, {80, 0}, {84, 84}),
                 "Settings/entry_tick")
       ->SetRaycastTarget(false);
@@ -94,7 +93,8 @@ void BuildLanguagePage(engine::GameObject* panels, LanguageSettingRows& rows) {
     engine::GameObject* row =
         MakeLanguageRow(list, catalog[static_cast<std::size_t>(index)].DisplayName);
     row->GetComponent<engine::Button>()->onClick().Connect(
-        [self = engine::Ref<LanguageSettingRows>(&rows), row = engine::Ref<engine::GameObject>(row)] {
+        [self = engine::Ref<LanguageSettingRows>(&rows),
+         row = engine::Ref<engine::GameObject>(row)] {
           if (self && row) self->updateLanguage(row.get());
         });
   }

@@ -25,8 +25,7 @@ inline constexpr const char* kLanguageRowTemplate = "Settings/LanguageRow";
 
 // A translated label: its object name is its key.
 engine::Text* MakeLabel(std::string key, engine::GameObject* parent, const ui::Placement& at,
-                        int size, LanguageTranslation& translation,
-                        engine::Color color = kInk);
+                        int size, LanguageTranslation& translation, engine::Color color = kInk);
 // A white row of the main page with a label, an optional value caption and a chevron.
 engine::Button* MakeRow(std::string name, engine::GameObject* parent, float y, std::string key,
                         LanguageTranslation& translation);

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/setting_scene/main_profile.h"
-#include "app/settings/main_settings.h"
 #include "app/setting_scene/setting_scene_parts.h"
+#include "app/settings/main_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/button.h"
@@ -44,8 +44,8 @@ MainSettings* ScreenOf() {
 }
 
 engine::GameObject* BuildCard(engine::GameObject* parent) {
-  engine::Image* body = ui::MakeImage("ProfileCard", parent, ui::At(0.5f, 1, {0, 0}, {1500, 440}),
-                                      "Settings/card");
+  engine::Image* body =
+      ui::MakeImage("ProfileCard", parent, ui::At(0.5f, 1, {0, 0}, {1500, 440}), "Settings/card");
   engine::GameObject* card = &body->gameObject();
   auto* profile = card->AddComponent<MainProfile>();
   auto* select = card->AddComponent<engine::Button>();
@@ -56,8 +56,8 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
       ->SetRaycastTarget(false);
   auto* edit = ui::MakePressButton("EditButton", selected, ui::At(1, 0.5f, {-330, 0}, {190, 190}),
                                    "Settings/icon_edit");
-  auto* remove = ui::MakePressButton("DeleteButton", selected,
-                                     ui::At(1, 0.5f, {-120, 0}, {190, 190}), "Settings/icon_delete");
+  auto* remove = ui::MakePressButton(
+      "DeleteButton", selected, ui::At(1, 0.5f, {-120, 0}, {190, 190}), "Settings/icon_delete");
   engine::GameObject* unselected = ui::MakeRect("Unselected", card, ui::Fill());
   ui::MakeImage("Shade", unselected, ui::Fill(), "Settings/card", engine::Color{1, 1, 1, 0.35f})
       ->SetRaycastTarget(false);
@@ -66,10 +66,10 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
   profile->profileAvatar =
       ui::MakeImage("Avatar", filled, ui::At(0, 0.5f, {250, 0}, {340, 340}), "Avatar/Avatar_00");
   profile->profileAvatar->SetRaycastTarget(false);
-  profile->profileText[0] = ui::MakeText("Name", filled, ui::At(0, 0.5f, {780, 50}, {640, 120}),
-                                         "", 96, kInk, engine::TextAnchor::MiddleLeft);
-  profile->profileText[1] = ui::MakeText("Age", filled, ui::At(0, 0.5f, {780, -90}, {640, 120}),
-                                         "", 84, kSoftInk, engine::TextAnchor::MiddleLeft);
+  profile->profileText[0] = ui::MakeText("Name", filled, ui::At(0, 0.5f, {780, 50}, {640, 120}), "",
+                                         96, kInk, engine::TextAnchor::MiddleLeft);
+  profile->profileText[1] = ui::MakeText("Age", filled, ui::At(0, 0.5f, {780, -90}, {640, 120}), "",
+                                         84, kSoftInk, engine::TextAnchor::MiddleLeft);
   engine::GameObject* empty = ui::MakeRect("Empty", card, ui::Fill());
   ui::MakeText("Dots", empty, ui::Fill(), "...", 96, kSoftInk);
   profile->itemsControl = {selected, unselected, filled, empty};
@@ -85,13 +85,11 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
   });
   edit->onClick().Connect([ref] {
     if (!ref) return;
-    if (MainSettings* screen = ScreenOf())
-      screen->HandleProfileEditButtonClick(ref.get());
+    if (MainSettings* screen = ScreenOf()) screen->HandleProfileEditButtonClick(ref.get());
   });
   remove->onClick().Connect([ref] {
     if (!ref) return;
-    if (MainSettings* screen = ScreenOf())
-      screen->HandleProfileDeleteButtonClick(ref.get());
+    if (MainSettings* screen = ScreenOf()) screen->HandleProfileDeleteButtonClick(ref.get());
   });
   card->SetActive(false);
   return card;
@@ -99,8 +97,8 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
 
 engine::GameObject* MakeScrollView(std::string name, engine::GameObject* parent,
                                    const ui::Placement& at, bool vertical) {
-  engine::GameObject* view = &ui::MakeImage(std::move(name), parent, at, "", engine::Color::Clear())
-                                  ->gameObject();
+  engine::GameObject* view =
+      &ui::MakeImage(std::move(name), parent, at, "", engine::Color::Clear())->gameObject();
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->SetHorizontal(!vertical);
   scroll->SetVertical(vertical);
@@ -135,14 +133,14 @@ engine::Button* MakeFormButton(std::string name, engine::GameObject* parent, eng
 
 void BuildNameField(engine::GameObject* form, MainSettings& control,
                     LanguageTranslation& translation) {
-  MakeLabel("setting_profileform_name", form, ui::At(0, 1, {230, -190}, {300, 70}), 44,
-            translation)
+  MakeLabel("setting_profileform_name", form, ui::At(0, 1, {230, -190}, {300, 70}), 44, translation)
       ->SetAlignment(engine::TextAnchor::MiddleLeft);
   engine::Image* box =
       ui::MakeImage("NameField", form, ui::At(0, 1, {860, -190}, {900, 110}), "Settings/field");
   auto* field = box->gameObject().AddComponent<engine::InputField>();
-  engine::Text* typed = ui::MakeText("Text", &box->gameObject(), ui::At(0.5f, 0.5f, {0, 0}, {840, 90}),
-                                     "", 52, kInk, engine::TextAnchor::MiddleLeft);
+  engine::Text* typed =
+      ui::MakeText("Text", &box->gameObject(), ui::At(0.5f, 0.5f, {0, 0}, {840, 90}), "", 52, kInk,
+                   engine::TextAnchor::MiddleLeft);
   engine::Text* hint = MakeLabel("setting_profileform_namehint", &box->gameObject(),
                                  ui::At(0.5f, 0.5f, {0, 0}, {840, 90}), 44, translation, kSoftInk);
   hint->SetAlignment(engine::TextAnchor::MiddleLeft);
@@ -178,9 +176,9 @@ void BuildAvatarRow(engine::GameObject* form, MainSettings& control) {
   avatar->transform().SetLocalScale({kListScale, kListScale, 1});
   engine::GameObject* view = MakeScrollView("ScrollView", avatar, ui::Fill(), false);
   engine::GameObject* viewport = view->GetChild(0);
-  engine::GameObject* content = ui::MakeRect(
-      "Content", viewport,
-      {{0, 0.5f}, {0, 0.5f}, {0, 0}, {kAvatarPitch * kAvatarCount, 440}, {0, 0.5f}});
+  engine::GameObject* content =
+      ui::MakeRect("Content", viewport,
+                   {{0, 0.5f}, {0, 0.5f}, {0, 0}, {kAvatarPitch * kAvatarCount, 440}, {0, 0.5f}});
   auto* scroll = view->GetComponent<engine::ScrollRect>();
   scroll->SetContent(content);
   // The arrows page the row; a finger does not drag it.
@@ -238,14 +236,14 @@ engine::GameObject* MakeMessagePanel(std::string name, engine::GameObject* popUp
 void BuildMessagePanel(engine::GameObject* popUps, MainSettings& control,
                        LanguageTranslation& translation) {
   engine::GameObject* panel = MakeMessagePanel("MessagePanel", popUps);
-  engine::Text* message = ui::MakeText("Message", panel, ui::At(0.5f, 0.5f, {0, 70}, {940, 300}),
-                                       "", 44, kInk);
+  engine::Text* message =
+      ui::MakeText("Message", panel, ui::At(0.5f, 0.5f, {0, 70}, {940, 300}), "", 44, kInk);
   message->SetResizeTextForBestFit(true);
   message->SetResizeTextMinSize(24);
   message->SetResizeTextMaxSize(44);
-  OnClick(MakeFormButton("OkButton", panel, {0, 100}, "Reward/button_green", "setting_ok",
-                         translation),
-          control, [](MainSettings& s) { s.HandlePopUpPanelOkButtonClick(); });
+  OnClick(
+      MakeFormButton("OkButton", panel, {0, 100}, "Reward/button_green", "setting_ok", translation),
+      control, [](MainSettings& s) { s.HandlePopUpPanelOkButtonClick(); });
 }
 
 void BuildRemovalPanel(engine::GameObject* popUps, MainSettings& control,
@@ -268,9 +266,9 @@ void BuildProfilePage(engine::GameObject* panels, MainSettings& control,
   engine::GameObject* page = MakePage("ProfilePage", panels);
   engine::GameObject* view =
       MakeScrollView("ScrollView", page, {{0, 0}, {1, 1}, {0, 0}, {0, -20}, {0.5f, 0.5f}}, true);
-  engine::GameObject* list = ui::MakeRect(
-      "Content", view->GetChild(0),
-      {{0.5f, 1}, {0.5f, 1}, {0, 0}, {1600, MainProfile::kListBase}, {0.5f, 1}});
+  engine::GameObject* list =
+      ui::MakeRect("Content", view->GetChild(0),
+                   {{0.5f, 1}, {0.5f, 1}, {0, 0}, {1600, MainProfile::kListBase}, {0.5f, 1}});
   list->transform().SetLocalScale({kListScale, kListScale, 1});
   view->GetComponent<engine::ScrollRect>()->SetContent(list);
   BuildCard(list)->SetName("CardTemplate");

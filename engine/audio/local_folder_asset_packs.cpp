@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 // A label names one folder; it never reaches outside the service's folders.
 fs::path LabelFolder(const fs::path& root, std::string_view label) {
   const bool plain = !label.empty() && std::all_of(label.begin(), label.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
   });
   if (!plain) throw std::invalid_argument("Not an asset-pack label: " + std::string(label));
   return root / std::string(label);
@@ -137,8 +137,7 @@ std::shared_ptr<AssetOperation<Unit>> LocalFolderAssetPacks::DownloadDependencie
       self.Succeed({});
       return;
     }
-    self.SetPercent(static_cast<float>(total - pending->files.size()) /
-                    static_cast<float>(total));
+    self.SetPercent(static_cast<float>(total - pending->files.size()) / static_cast<float>(total));
   });
   AdvanceEachFrame<Unit>(operation);
   return operation;
@@ -167,8 +166,7 @@ std::shared_ptr<AssetOperation<std::shared_ptr<AudioClip>>> LocalFolderAssetPack
   return Later<std::shared_ptr<AudioClip>>(
       [file](AssetOperation<std::shared_ptr<AudioClip>>& operation) {
         std::string error;
-        std::shared_ptr<AudioClip> clip =
-            AudioClipReader::Read(file, file.stem().string(), error);
+        std::shared_ptr<AudioClip> clip = AudioClipReader::Read(file, file.stem().string(), error);
         if (!clip) {
           operation.Fail(error);
           return;

@@ -1,10 +1,11 @@
 #include "engine/platform/platform.h"
 
+#include <stdexcept>
+
 #include "engine/core/process_state.h"
 #include "engine/platform/desktop_analytics.h"
 #include "engine/platform/desktop_notifications.h"
 #include "engine/platform/desktop_store_review.h"
-#include <stdexcept>
 
 namespace engine {
 namespace {

@@ -67,7 +67,8 @@ bool LanguagePackLoader::TryLoadCached(std::string_view audioCode) {
   if (PackFor(audioCode)) return true;
   if (!IsReady(audioCode)) return false;
   try {
-    auto size = engine::Platform::AssetPacks().GetDownloadSize(LanguageCatalog::LabelFor(audioCode));
+    auto size =
+        engine::Platform::AssetPacks().GetDownloadSize(LanguageCatalog::LabelFor(audioCode));
     size->WaitForCompletion();
     if (size->succeeded() && size->result() <= 0) {
       std::shared_ptr<VoicePack> pack = LoadLabel(LanguageCatalog::LabelFor(audioCode));

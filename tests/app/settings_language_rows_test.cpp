@@ -18,7 +18,9 @@ namespace {
 using settings_testing::SettingsRun;
 
 engine::GameObject& Rows() {
-  return *engine::GameObject::Find("SettingControl")->GetComponent<LanguageSettingRows>()->settingLanguage;
+  return *engine::GameObject::Find("SettingControl")
+              ->GetComponent<LanguageSettingRows>()
+              ->settingLanguage;
 }
 
 LanguageSettingRows& Component() {
@@ -68,7 +70,9 @@ TEST(SettingsLanguageRowsTest, AMadeRowSelectsItsOwnLanguageAtOnce) {
   EXPECT_EQ(LanguageCatalog::Current().Code, "zh-Hans");
   EXPECT_EQ(Plain(Component().settingLanguageTxt->text()), "简体中文");
   // The screen itself follows at once.
-  engine::Text* music = run.screen().controlPanels->GetChild(0)->FindChild("MusicRow/setting_music")
+  engine::Text* music = run.screen()
+                            .controlPanels->GetChild(0)
+                            ->FindChild("MusicRow/setting_music")
                             ->GetComponent<engine::Text>();
   EXPECT_EQ(Plain(music->text()), "音乐");
   for (int row = 0; row < 7; ++row) {

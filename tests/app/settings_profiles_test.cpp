@@ -10,8 +10,8 @@
 #include "engine/input/text_input_queue.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
-#include "engine/render/sprite.h"
 #include "engine/render/input_field.h"
+#include "engine/render/sprite.h"
 #include "engine/render/text.h"
 #include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
@@ -45,7 +45,10 @@ class SettingsProfilesTest : public ::testing::Test {
   int CardCount() { return list().childCount() - MainProfile::kFirstCardPosition; }
   float Y(engine::GameObject* object) { return object->transform().anchoredPosition().y; }
   engine::Button* AgeButton(int position) {
-    return screen().popUpPanels->GetChild(1)->FindChild("Age")->GetChild(position)
+    return screen()
+        .popUpPanels->GetChild(1)
+        ->FindChild("Age")
+        ->GetChild(position)
         ->GetComponent<engine::Button>();
   }
   engine::Button* AvatarButton(int position) {

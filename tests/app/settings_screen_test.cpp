@@ -156,9 +156,10 @@ TEST_F(SettingsScreenTest, TheFeedbackMailCarriesTheAppAndDeviceInItsBody) {
   screen().sendEmail();
   ASSERT_EQ(run.lobby.openedLinks.size(), 1u);
   const std::string& link = run.lobby.openedLinks[0];
-  EXPECT_EQ(link.rfind("mailto:" + std::string(SettingsLinks::kSupportEmail) +
-                           "?subject=Horlune%20Feedback&body=%0A%0A%0A%0A%0A%0AApp%20name%3A%20Horlune%0A",
-                       0),
+  EXPECT_EQ(link.rfind(
+                "mailto:" + std::string(SettingsLinks::kSupportEmail) +
+                    "?subject=Horlune%20Feedback&body=%0A%0A%0A%0A%0A%0AApp%20name%3A%20Horlune%0A",
+                0),
             0u)
       << link;
   EXPECT_NE(link.find("Device%20OS%20Version%3A%20"), std::string::npos);
@@ -192,7 +193,8 @@ TEST(MailLinkTest, EscapesEverythingOutsideTheUnreservedSet) {
        }) {
     EXPECT_EQ(MailLink::Escape(c.text), c.escaped) << c.text;
   }
-  EXPECT_EQ(MailLink::Build("a@b.c", "Hi there", "x&y"), "mailto:a@b.c?subject=Hi%20there&body=x%26y");
+  EXPECT_EQ(MailLink::Build("a@b.c", "Hi there", "x&y"),
+            "mailto:a@b.c?subject=Hi%20there&body=x%26y");
 }
 
 TEST_F(SettingsScreenTest, DifficultyAndClockModeMarkTheEntryAndSaveTheChild) {
@@ -206,7 +208,8 @@ TEST_F(SettingsScreenTest, DifficultyAndClockModeMarkTheEntryAndSaveTheChild) {
     EXPECT_EQ(entry->GetChild(3)->activeSelf(), i != 3) << i;
   }
   EXPECT_EQ(screen().levelDifficultyTxt->text(), LanguageSetting::LevelLabel(4));
-  EXPECT_EQ(screen().clockModeTxt->text(), LanguageSetting::getTranslate("timegame_clockmode_24hour"));
+  EXPECT_EQ(screen().clockModeTxt->text(),
+            LanguageSetting::getTranslate("timegame_clockmode_24hour"));
   const std::string file = ReadFile(run.lobby.test.dataFolder() / "Player" / "PlayerProfile.json");
   EXPECT_NE(file.find("\"clockMode\":0"), std::string::npos);
   EXPECT_NE(file.find("\"clockLevel\":3"), std::string::npos);
@@ -219,9 +222,10 @@ TEST_F(SettingsScreenTest, PageOpenersAndTheirBackStates) {
     int title;
     int state;
   };
-  for (const Case& c : {Case{&MainSettings::OpenLanguageTab, 4, 1, MainSettings::kLanguagePage},
-                        Case{&MainSettings::OpenDifficultyTab, 3, 2, MainSettings::kDifficultyPage},
-                        Case{&MainSettings::OpenClockModeTab, 5, 3, MainSettings::kClockModePage}}) {
+  for (const Case& c :
+       {Case{&MainSettings::OpenLanguageTab, 4, 1, MainSettings::kLanguagePage},
+        Case{&MainSettings::OpenDifficultyTab, 3, 2, MainSettings::kDifficultyPage},
+        Case{&MainSettings::OpenClockModeTab, 5, 3, MainSettings::kClockModePage}}) {
     (screen().*c.open)();
     EXPECT_EQ(screen().currentPop, c.state);
     EXPECT_TRUE(screen().controlPanels->GetChild(c.page)->activeSelf());

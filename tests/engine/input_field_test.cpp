@@ -30,11 +30,13 @@ TEST(Utf8TextTest, MalformedBytesAreDropped) {
     std::string out;
   };
   for (const Case& c : std::vector<Case>{{"ok", "ok"},
-                                         {"a\xFF" "b", "ab"},
-                                         {"\xC3", ""},             // cut short
-                                         {"\xC0\xAF", ""},         // overlong '/'
-                                         {"\xED\xA0\x80", ""},     // a surrogate
-                                         {"\xF4\x90\x80\x80", ""}, // past U+10FFFF
+                                         {"a\xFF"
+                                          "b",
+                                          "ab"},
+                                         {"\xC3", ""},              // cut short
+                                         {"\xC0\xAF", ""},          // overlong '/'
+                                         {"\xED\xA0\x80", ""},      // a surrogate
+                                         {"\xF4\x90\x80\x80", ""},  // past U+10FFFF
                                          {"日\x80本", "日本"}}) {
     EXPECT_EQ(engine::utf8::Sanitised(c.in), c.out);
   }
@@ -74,7 +76,8 @@ TEST_F(InputFieldTest, TypingNeedsFocusAndStopsAtTheLimitInCodePoints) {
   EXPECT_FALSE(placeholder->activeSelf());
   Type({{TextInputEvent::Kind::Text, "はると"}, {TextInputEvent::Kind::Text, "くん!"}});
   EXPECT_EQ(field->text(), "はるとくん");
-  Type({{TextInputEvent::Kind::Backspace, {}}, {TextInputEvent::Kind::Backspace, {}},
+  Type({{TextInputEvent::Kind::Backspace, {}},
+        {TextInputEvent::Kind::Backspace, {}},
         {TextInputEvent::Kind::Text, "ab"}});
   EXPECT_EQ(field->text(), "はるとab");
 }
@@ -103,7 +106,9 @@ TEST_F(InputFieldTest, EnterEndsTheEditAndWhatFollowsIsNotTyped) {
 }
 
 TEST_F(InputFieldTest, ASetTextIsCleanedAndCut) {
-  field->SetText("ab\xFF" "cdefg");
+  field->SetText(
+      "ab\xFF"
+      "cdefg");
   EXPECT_EQ(field->text(), "abcde");
   EXPECT_FALSE(shown->supportRichText());
 }

@@ -27,7 +27,8 @@ struct RoutineHost : engine::Component {};
 class LanguagePackLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Platform::SetAssetPacks(std::make_shared<engine::LocalFolderAssetPacks>(Server(), Cache()));
+    engine::Platform::SetAssetPacks(
+        std::make_shared<engine::LocalFolderAssetPacks>(Server(), Cache()));
     host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
   }
 

@@ -97,8 +97,8 @@ void SdlBackend::EarlyUpdate() {
       TextInputQueue::Push({TextInputEvent::Kind::Text, event.text.text});
     } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) {
       TextInputQueue::Push({TextInputEvent::Kind::Backspace, {}});
-    } else if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_RETURN ||
-                                             event.key.keysym.sym == SDLK_KP_ENTER)) {
+    } else if (event.type == SDL_KEYDOWN &&
+               (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
       TextInputQueue::Push({TextInputEvent::Kind::Submit, {}});
     } else if (event.type == SDL_QUIT) {
       runtime_.RequestQuit();
