@@ -48,6 +48,8 @@ TEST(SettingsScreenshots, DISABLED_EveryPageInEveryLanguage) {
     Save(run, code + "_profiles");
     screen.AddNewProfile();
     Save(run, code + "_form");
+    screen.chooseAvatar(false);
+    Save(run, code + "_form_avatars");
     screen.CancelUpdateProfile();
     screen.HandleProfileDeleteButtonClick(nullptr);
     Save(run, code + "_remove");
