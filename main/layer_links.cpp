@@ -1,14 +1,19 @@
 #include "main/layer_links.h"
 
+#include "engine/audio/local_folder_asset_packs.h"
+#include "engine/platform/platform.h"
 #include "main/game_catalog.h"
 #include "membership/accounts/membership_text.h"
+#include "membership_ui/orvane_membership_ui_host.h"
 #include "parent_area/zov_parent_settings.h"
 #include "services/shell/game_catalog.h"
 #include "services/spoken_time/common_used.h"
 
 void ConnectLayers() {
+  engine::Platform::SetAssetPacks(std::make_shared<engine::LocalFolderAssetPacks>());
   GameCatalog::Install(GameCatalogEntries());
   MembershipText::FollowGameLanguage();
   CommonUsed::FollowGameLanguage();
+  OrvaneMembershipUiHost::Install();
   ZovParentSettings::Install();
 }

@@ -1,19 +1,74 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/core/signal.h"
 
-// The device-wide game settings kept outside the child records: today only whether the music
-// plays. The map and its file work without the settings screen; the screen's controller, which is
-// this class too, comes with the settings screen.
+namespace engine {
+class AudioClip;
+class Button;
+class InputField;
+class Slider;
+class Text;
+}  // namespace engine
+
+class MainProfile;
+
+// The device-wide game settings kept outside the child records (today only whether the music
+// plays), and the controller of the settings screen. The map and its file work without the screen.
 class MainSettings : public engine::Component {
  public:
+  // The back button's states: which page shows.
+  enum Pop : std::int32_t {
+    kMainPage = 0,
+    kProfilePage = 1,
+    kProfileForm = 2,
+    kLanguagePage = 3,
+    kDifficultyPage = 4,
+    kClockModePage = 5,
+  };
+  // What the profile form's confirm does.
+  static constexpr std::int32_t kAddProfile = 1;
+  static constexpr std::int32_t kEditProfile = 2;
+  static constexpr int kFirstAge = 4;
+
+  // Scene settings of the screen.
+  engine::Ref<engine::GameObject> controlPanels;
+  engine::Ref<engine::GameObject> topbarChoices;
+  engine::Ref<engine::GameObject> topbarTitles;
+  engine::Ref<engine::GameObject> diffParent;
+  engine::Ref<engine::GameObject> clockModeParent;
+  engine::Ref<engine::Text> levelDifficultyTxt;
+  engine::Ref<engine::Text> clockModeTxt;
+  engine::Ref<engine::Slider> backgroundMusicSlider;
+  std::shared_ptr<const engine::AudioClip> backgroundMusic;
+  bool leftApp = false;
+  std::int32_t currentPop = kMainPage;
+
+  // Scene settings of the profile page.
+  engine::Ref<engine::GameObject> canvasTrans;
+  engine::Ref<engine::GameObject> popUpPanels;
+  engine::Ref<engine::GameObject> avatarScrollViewContent;
+  engine::Ref<engine::GameObject> profileParent;
+  engine::Ref<engine::InputField> profileInputField;
+  engine::Ref<MainProfile> currentPlayer;
+  // [0] an age button, [1] an avatar button.
+  std::array<engine::Ref<engine::Button>, 2> prevButton;
+  std::array<engine::Ref<engine::Button>, 2> initButton;
+  std::array<engine::Ref<engine::Button>, 2> currButton;
+  std::int32_t opsCode = 0;
+
   // Members keep the order they were read or added in, so a rewrite keeps the file's shape.
   using ConfigMap = nlohmann::ordered_map<std::string, std::string>;
 
@@ -50,4 +105,67 @@ class MainSettings : public engine::Component {
   }
   // <data folder>/Player/Settings/GameSettings.json
   static std::filesystem::path ConfigPath();
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+
+  // Pages and the back chain.
+  void changeTab(int selected);
+  void OpenProfileTab();
+  void OpenLanguageTab();
+  void OpenDifficultyTab();
+  void OpenClockModeTab();
+  void BackButton();
+
+  // The selected child's clock settings.
+  void UpdateDifficulty(int index);
+  void UpdateClockMode(int index);
+  void UpdateSettingText();
+
+  // Music.
+  void musicTrigger();
+  void toggleButton(bool isOn);
+
+  // Links out of the game.
+  void rateButton();
+  void sendEmail();
+  void sendFeedback(std::string_view email, std::string_view subject, std::string_view body);
+  void OpenFacebook();
+  void OpenTwitter();
+  void socialLink(std::string_view link);
+
+  // The profile page.
+  void SetupPlayerProfileUI();
+  void AddNewProfile();
+  void HandleProfileEditButtonClick(MainProfile* setButton);
+  void changeAge(engine::Button* setButton);
+  void changeAvatar(engine::Button* setButton);
+  void chooseAvatar(bool left);
+  void canvasMove(bool input);
+  void ConfirmUpdateProfile();
+  void CancelUpdateProfile();
+  void HandleProfileDeleteButtonClick(MainProfile* setButton);
+  void HandleProfileRemovalPanelCancelButtonClick();
+  void HandleProfileRemovalPanelDeleteButtonClick();
+  void DisplayErrorPanel(std::string errorMessage);
+  void HandlePopUpPanelOkButtonClick();
+
+ private:
+  void OpenPage(int title, int page, Pop state);
+  void LeavePage(int title, int page);
+  void ShowTabButtons(bool shown);
+  void MarkEntries(engine::GameObject* parent, int index);
+  void LeaveForLobby();
+  engine::Routine OpenSocial(std::string appLink, std::string webPage);
+
+  MainProfile* AddProfileCard();
+  void SetupProfileForm();
+  engine::GameObject* ProfileForm() const;
+  engine::GameObject* AgeRow() const;
+  engine::GameObject* AvatarRow() const;
+  engine::GameObject* AddButton() const;
+  void ShowProfileForm();
+  void AccountDeletion();
 };

@@ -1,6 +1,7 @@
 #include "app/splash/splash_scene.h"
 
 #include "app/music/music_clips.h"
+#include "app/review/in_app_review_control.h"
 #include "app/root/central_control_object.h"
 #include "app/splash/splash_animation.h"
 #include "app/splash/splash_screen_control.h"
@@ -89,6 +90,8 @@ void BuildSplashScene() {
   animator->SetController(MakeSplashController());
 
   BuildCentralControl();
+  // Loaded before the settings screen can open, which is when it may ask for a rating.
+  engine::GameObject::Create("InAppReview")->AddComponent<InAppReviewControl>();
 
   engine::GameObject* controlObject = engine::GameObject::Create("SplashScreen");
   auto* bgm = controlObject->AddComponent<engine::AudioSource>();

@@ -1,6 +1,7 @@
 #include "engine/platform/app_info.h"
 
 #include <SDL.h>
+#include <sys/utsname.h>
 
 #include <cstdlib>
 #include <utility>
@@ -114,6 +115,18 @@ void AppInfo::SetInstallerPackage(std::string package) {
 
 std::string AppInfo::Version() {
   return HORLUNE_VERSION;
+}
+
+std::string AppInfo::DeviceModel() {
+  utsname names{};
+  if (uname(&names) != 0) return "Desktop";
+  return std::string("Desktop ") + names.machine;
+}
+
+std::string AppInfo::OperatingSystem() {
+  utsname names{};
+  if (uname(&names) != 0) return "Linux";
+  return std::string(names.sysname) + " " + names.release;
 }
 
 bool AppInfo::OpenURL(std::string_view url) {

@@ -42,6 +42,9 @@ class AppInfo {
   static std::string InstallerPackage();
   static void SetInstallerPackage(std::string package);
   static std::string Version();
+  // What a feedback mail says about the machine: "Desktop x86_64", "Linux 6.1.0".
+  static std::string DeviceModel();
+  static std::string OperatingSystem();
 
   // Opens a link in the desktop's browser or mail program; false when refused or failed.
   static bool OpenURL(std::string_view url);

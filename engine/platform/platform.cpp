@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include <stdexcept>
+
 #include "engine/core/process_local.h"
 #include "engine/platform/desktop_analytics.h"
 #include "engine/platform/desktop_notifications.h"
@@ -12,6 +14,8 @@ struct Services {
   std::shared_ptr<engine::Notifications> notifications = std::make_shared<DesktopNotifications>();
   std::shared_ptr<engine::StoreReview> storeReview = std::make_shared<DesktopStoreReview>();
   std::shared_ptr<engine::Analytics> analytics = std::make_shared<DesktopAnalytics>();
+  // Installed by the program; the stand-in lives with the audio it loads.
+  std::shared_ptr<engine::AssetPacks> assetPacks;
 };
 
 Services& Current() {
@@ -34,6 +38,15 @@ engine::StoreReview& Platform::StoreReview() {
 }
 engine::Analytics& Platform::Analytics() {
   return *Current().analytics;
+}
+
+engine::AssetPacks& Platform::AssetPacks() {
+  if (!Current().assetPacks) throw std::logic_error("No asset-pack service is installed");
+  return *Current().assetPacks;
+}
+
+void Platform::SetAssetPacks(std::shared_ptr<engine::AssetPacks> service) {
+  Current().assetPacks = std::move(service);
 }
 
 void Platform::SetNotifications(std::shared_ptr<engine::Notifications> service) {

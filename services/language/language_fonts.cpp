@@ -222,6 +222,10 @@ std::shared_ptr<engine::Font> LanguageFonts::ScriptFont() {
   return font;
 }
 
+std::shared_ptr<engine::Font> LanguageFonts::NameFont() {
+  return Wide();
+}
+
 std::shared_ptr<engine::Font> LanguageFonts::Wide() {
   if (std::shared_ptr<engine::Font> script = ScriptFont()) return script;
   State& state = Current();

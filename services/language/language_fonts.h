@@ -32,6 +32,9 @@ class LanguageFonts {
   static void Apply(engine::Text* text, bool wide);
   // The font of the current language's script; null for a language without one.
   static std::shared_ptr<engine::Font> ScriptFont();
+  // For names typed in any script, whatever the game's language: the wide-script font, which
+  // holds Latin letters too. Null when the device has none.
+  static std::shared_ptr<engine::Font> NameFont();
 
   // The text with a break mark after every CJK character whose successor may begin a line.
   // A text that already holds a mark is returned as it is, so applying it twice changes nothing.

@@ -9,6 +9,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input_queue.h"
+#include "engine/core/text_input_queue.h"
 #include "engine/render/draw_list_renderer.h"
 #include "engine/render/render_system.h"
 
@@ -76,10 +77,30 @@ void SdlBackend::SyncScreenSize() {
     Screen::SetSize(metrics.pixelWidth, metrics.pixelHeight);
 }
 
+// Text arrives only between SDL_StartTextInput and SDL_StopTextInput, which also show the
+// system's composition window for CJK input.
+void SdlBackend::FollowTextInput() {
+  const bool wanted = TextInputQueue::Wanted();
+  if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 void SdlBackend::EarlyUpdate() {
+  FollowTextInput();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) {
+    if (event.type == SDL_TEXTINPUT) {
+      TextInputQueue::Push({TextInputEvent::Kind::Text, event.text.text});
+    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) {
+      TextInputQueue::Push({TextInputEvent::Kind::Backspace, {}});
+    } else if (event.type == SDL_KEYDOWN &&
+               (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+      TextInputQueue::Push({TextInputEvent::Kind::Submit, {}});
+    } else if (event.type == SDL_QUIT) {
       runtime_.RequestQuit();
     } else if (event.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(event.window);

@@ -38,6 +38,7 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
 
  private:
   SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
+  void FollowTextInput();
   void HandleWindowEvent(const SDL_WindowEvent& event);
   SdlWindowMetrics Metrics() const;
   void SyncScreenSize();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine::utf8 {
+
+// Counts code points; a malformed byte counts as one.
+std::size_t CodePointCount(std::string_view text);
+// The well-formed part of text: malformed sequences are dropped.
+std::string Sanitised(std::string_view text);
+// At most `limit` whole code points from the front of a well-formed text.
+std::string FirstCodePoints(std::string_view text, std::size_t limit);
+// Removes the last whole code point of a well-formed text; nothing when it is empty.
+void PopCodePoint(std::string& text);
+
+}  // namespace engine::utf8
