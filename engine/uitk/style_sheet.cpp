@@ -341,8 +341,10 @@ StyleSheet StyleSheet::Parse(std::string_view source, std::string file) {
         int line = lineOf(firstFrom(declAt));
         std::size_t colon = declaration.find(':');
         std::string property(Trim(declaration.substr(0, colon)));
-        if (colon == std::string_view::npos)
+        if (colon == std::string_view::npos) {
+          property = std::string(Words(declaration).front());
           throw StyleSheetError(file, line, property, "a \":\" is missing");
+        }
         try {
           SetProperty(rule.style, property, Trim(declaration.substr(colon + 1)));
         } catch (const std::invalid_argument& e) {
