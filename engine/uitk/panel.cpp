@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/screen.h"
+#include "engine/input/key_input.h"
 #include "engine/render/screen_layers.h"
 #include "engine/uitk/box_skin.h"
 #include "engine/uitk/flex_layout.h"
@@ -359,6 +360,37 @@ void Panel::PaintTree(Element& element, PaintContext& context) {
 
 GameObject* Panel::Raycast(Vec2 screenPoint) {
   return Pick(ScreenToPanel(screenPoint)) ? &gameObject() : nullptr;
+}
+
+namespace {
+
+Key KeyOf(KeyInput::Code code) {
+  switch (code) {
+    case KeyInput::Code::Tab: return Key::Tab;
+    case KeyInput::Code::Escape: return Key::Escape;
+    case KeyInput::Code::Enter: return Key::Enter;
+    case KeyInput::Code::Backspace: return Key::Backspace;
+    case KeyInput::Code::Delete: return Key::Delete;
+    case KeyInput::Code::Left: return Key::Left;
+    case KeyInput::Code::Right: return Key::Right;
+    case KeyInput::Code::Home: return Key::Home;
+    case KeyInput::Code::End: return Key::End;
+    case KeyInput::Code::None: break;
+  }
+  return Key::None;
+}
+
+}  // namespace
+
+void Panel::Update() {
+  std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
+  auto topmost = std::find_if(layers.rbegin(), layers.rend(),
+                              [](ScreenLayer* layer) { return dynamic_cast<Panel*>(layer) != nullptr; });
+  if (topmost == layers.rend() || *topmost != this) return;
+  for (const KeyInput& input : KeyInputQueue::TakeAll()) {
+    if (!input.text.empty()) TextInput(input.text);
+    else KeyDown(KeyOf(input.code), input.shift);
+  }
 }
 
 void Panel::OnEnable() {

@@ -85,6 +85,8 @@ class Panel : public Component,
   GameObject* Raycast(Vec2 screenPoint) override;
 
   // Component
+  // The topmost panel takes the frame's key presses and typed text.
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnPointerDown(const PointerEventData& eventData) override;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/input/key_input.h"
+#include "engine/render/backends/sdl/sdl_key_translator.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/text_field.h"
 #include "engine/uitk/utf_text.h"
@@ -101,6 +104,46 @@ TEST(UtfText, CountsUtf16UnitsAndCutsWholeCodePoints) {
   EXPECT_EQ(UtfText::Utf16Length("a" + kEmoji + kCombined), 5);
   EXPECT_EQ(UtfText::PrefixWithin("a" + kEmoji, 2), "a");
   EXPECT_EQ(UtfText::PrefixWithin(kKana, 1), "\xE3\x81\x8B");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlKeyTranslator, PassesTypedTextWholeAndTheEditingKeys) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xE6\x97\xA5\xE6\x9C\xAC");
+  auto typed = engine::SdlKeyTranslator::Translate(text);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->text, "\xE6\x97\xA5\xE6\x9C\xAC");
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_TAB;
+  key.key.keysym.mod = KMOD_LSHIFT;
+  auto tab = engine::SdlKeyTranslator::Translate(key);
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->code, engine::KeyInput::Code::Tab);
+  EXPECT_TRUE(tab->shift);
+  key.key.keysym.sym = SDLK_a;
+  EXPECT_FALSE(engine::SdlKeyTranslator::Translate(key));
+}
+
+TEST(PanelKeys, TheTopmostPanelTakesTheFramesKeys) {
+  testing_support::TestRuntime test;
+  auto* below = engine::GameObject::Create("Below")->AddComponent<Panel>();
+  auto* above = engine::GameObject::Create("Above")->AddComponent<Panel>();
+  below->SetSortingOrder(20000);
+  above->SetSortingOrder(21000);
+  auto* lower = below->root().Add<TextField>("", "lower");
+  auto* upper = above->root().Add<TextField>("", "upper");
+  below->Focus(lower);
+  above->Focus(upper);
+  engine::KeyInputQueue::Push({engine::KeyInput::Code::None, false, "hi"});
+  engine::KeyInputQueue::Push({engine::KeyInput::Code::Backspace, false, ""});
+  test.Step();
+  EXPECT_EQ(upper->value(), "h");
+  EXPECT_EQ(lower->value(), "");
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input_queue.h"
+#include "engine/input/key_input.h"
+#include "engine/render/backends/sdl/sdl_key_translator.h"
 #include "engine/render/draw_list_renderer.h"
 #include "engine/render/render_system.h"
 
@@ -85,6 +88,8 @@ void SdlBackend::EarlyUpdate() {
       HandleWindowEvent(event.window);
     } else if (auto pointer = pointers_.Translate(event, Metrics())) {
       InputQueue::Push(*pointer);
+    } else if (auto key = SdlKeyTranslator::Translate(event)) {
+      KeyInputQueue::Push(std::move(*key));
     }
   }
 }
