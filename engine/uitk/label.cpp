@@ -1,20 +1,53 @@
 #include "engine/uitk/label.h"
 
+#include <SDL_ttf.h>
+
 #include <cmath>
+#include <cstdint>
 
 #include "engine/render/fonts.h"
 #include "engine/render/text_raster.h"
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/panel.h"
+#include "engine/uitk/utf_text.h"
 
 namespace engine::uitk {
 namespace {
 
 constexpr float kUnbounded = 1e6f;
 
-std::shared_ptr<Font> FontOf(const ComputedStyle& style) {
-  return style.font ? style.font : Fonts::Default();
+// Whether `font` has a glyph for every character of `text`.
+bool Covers(const Font& font, std::string_view text) {
+  TTF_Font* face = font.AtSize(16);
+  if (!face) return false;
+  for (std::size_t at = 0; at < text.size(); at = UtfText::Next(text, at)) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+      if (c >= 0x20 && !TTF_GlyphIsProvided32(face, c)) return false;
+      continue;
+    }
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    std::uint32_t cp = c & (0x3F >> extra);
+    for (int i = 1; i <= extra && at + i < text.size(); ++i) cp = (cp << 6) | (text[at + i] & 0x3F);
+    if (!TTF_GlyphIsProvided32(face, cp)) return false;
+  }
+  return true;
 }
+
+}  // namespace
+
+std::shared_ptr<Font> Label::FontFor(const ComputedStyle& style, std::string_view text) {
+  std::shared_ptr<Font> font = style.font ? style.font : Fonts::Default();
+  if (!font || Covers(*font, text)) return font;
+  // A text the chosen face cannot draw whole is set in the first fallback face that can.
+  for (const char* family : {Fonts::kFallbackFamily, "Noto Sans CJK JP"}) {
+    std::shared_ptr<Font> fallback = Fonts::Get(family);
+    if (fallback && Covers(*fallback, text)) return fallback;
+  }
+  return font;
+}
+
+namespace {
 
 }  // namespace
 
@@ -50,9 +83,10 @@ float Label::PixelScale() const {
 TextLayout Label::LayoutAt(std::optional<float> width, std::optional<float> height,
                            float pixelScale) const {
   const ComputedStyle& s = computed();
-  std::shared_ptr<Font> font = FontOf(s);
+  std::string shown = Shown();
+  std::shared_ptr<Font> font = FontFor(s, shown);
   std::vector<StyledSpan> spans;
-  for (const Run& run : ParseUnderline(Shown())) spans.push_back({run.text, std::nullopt, std::nullopt});
+  for (const Run& run : ParseUnderline(shown)) spans.push_back({run.text, std::nullopt, std::nullopt});
   TextLayoutSettings settings;
   settings.font = font.get();
   settings.fontSize = std::max(1, static_cast<int>(std::lround(s.fontSize)));
@@ -81,7 +115,7 @@ std::optional<Vec2> Label::MeasureContent(std::optional<float> width) const {
     h = std::max(h, line.y + line.height);
   }
   if (layout.lines.empty()) {
-    std::shared_ptr<Font> font = FontOf(computed());
+    std::shared_ptr<Font> font = FontFor(computed(), "");
     if (font) h = static_cast<float>(font->LineHeight(static_cast<int>(std::lround(computed().fontSize * pixelScale))));
   }
   return Vec2{std::ceil(w) / pixelScale, std::ceil(h) / pixelScale};
@@ -89,10 +123,10 @@ std::optional<Vec2> Label::MeasureContent(std::optional<float> width) const {
 
 void Label::PaintContent(PaintContext& context) {
   const ComputedStyle& s = computed();
-  std::shared_ptr<Font> font = FontOf(s);
+  std::string shown = Shown();
+  std::shared_ptr<Font> font = FontFor(s, shown);
   if (!font) return;
   Box content = contentBox();
-  std::string shown = Shown();
   bool same = cache_.shown == shown && cache_.box.width == content.width &&
               cache_.box.height == content.height && cache_.scale == context.scale &&
               cache_.color == s.color && cache_.font == font.get() && cache_.fontSize == s.fontSize &&

@@ -26,6 +26,9 @@ class Label : public Element {
   };
   static std::vector<Run> ParseUnderline(std::string_view text);
 
+  // The style's font, or a fallback face when that one lacks some of the text's characters.
+  static std::shared_ptr<Font> FontFor(const ComputedStyle& style, std::string_view text);
+
   std::optional<Vec2> MeasureContent(std::optional<float> width) const override;
   void PaintContent(PaintContext& context) override;
 

@@ -1,8 +1,8 @@
 #include "engine/uitk/text_field.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/render/fonts.h"
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/utf_text.h"
@@ -20,13 +20,14 @@ class TextField::Input : public Label {
     const Panel* owner = panel();
     if (!owner || owner->focused() != &field_) return;
     const ComputedStyle& s = computed();
-    std::shared_ptr<Font> font = s.font ? s.font : Fonts::Default();
+    std::shared_ptr<Font> font = FontFor(s, Shown());
     if (!font) return;
     std::string before = Prefix(field_.caret());
-    int pixelSize = std::max(1, static_cast<int>(s.fontSize * context.scale));
+    // The size the layouter sets the glyphs at, so the caret meets them.
+    int pixelSize = std::max(1, static_cast<int>(std::lround(std::lround(s.fontSize) * context.scale)));
     float x = font->MeasureWidth(before, pixelSize) / context.scale;
     Box content = contentBox();
-    context.Fill({content.x + x, content.y, std::max(1.0f, 1.5f / context.scale * context.scale),
+    context.Fill({content.x + x, content.y, std::max(1.0f, 1.5f / context.scale),
                   font->LineHeight(pixelSize) / context.scale}, s.color);
   }
 
