@@ -71,6 +71,7 @@ void FlexLayout::Layout(Element& root, Vec2 size) {
 }
 
 Vec2 FlexLayout::Measure(Element& element, Size width, Size height, Size containingWidth) {
+  if (width && height) return {*width, *height};
   for (const Element::Measured& m : element.measured_)
     if (m.width == width && m.height == height) return m.size;
   Vec2 size = Node(element, width, height, containingWidth, false);
@@ -108,7 +109,9 @@ Vec2 FlexLayout::Node(Element& element, Size width, Size height, Size containing
     if (InFlow(*child)) items.push_back({child.get(), {}});
 
   if (items.empty()) {
-    std::optional<Vec2> content = element.MeasureContent(innerW);
+    // A box whose size is given needs no measuring of what it shows.
+    std::optional<Vec2> content =
+        width && height ? std::optional<Vec2>(Vec2{0, 0}) : element.MeasureContent(innerW);
     Vec2 size = finish(content ? content->x : 0, content ? content->y : 0);
     if (commit) {
       for (const auto& child : element.children_)

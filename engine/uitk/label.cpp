@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 
+#include "engine/core/process_state.h"
 #include "engine/render/fonts.h"
 #include "engine/render/text_raster.h"
 #include "engine/uitk/paint_context.h"
@@ -108,6 +110,57 @@ TextLayout Label::LayoutAt(std::optional<float> width, std::optional<float> heig
 
 std::optional<Vec2> Label::MeasureContent(std::optional<float> width) const {
   float pixelScale = PixelScale();
+  const ComputedStyle& style = computed();
+  std::string shown = Shown();
+  const Font* font = FontFor(style, shown).get();
+  bool known = unwrapped_ && unwrapped_->shown == shown && unwrapped_->font == font &&
+               unwrapped_->fontSize == style.fontSize && unwrapped_->whiteSpace == style.whiteSpace &&
+               unwrapped_->scale == pixelScale;
+  if (known && (!width || *width >= unwrapped_->size.x || style.whiteSpace == WhiteSpace::NoWrap))
+    return unwrapped_->size;
+  Vec2 size = MeasureAt(width, pixelScale);
+  if (!width) unwrapped_ = Unwrapped{shown, font, style.fontSize, style.whiteSpace, pixelScale, size};
+  return size;
+}
+
+namespace {
+
+// Text sizes measured lately, shared by all labels: screens repeat their texts ("On", "Edit").
+struct MeasureKey {
+  std::string text;
+  const Font* font;
+  float fontSize;
+  int whiteSpace;
+  float scale;
+  float width;  // -1 for none
+  auto operator<=>(const MeasureKey&) const = default;
+};
+
+std::map<MeasureKey, Vec2>& TextSizes() {
+  static std::map<MeasureKey, Vec2> measured;
+  return measured;
+}
+
+const bool kResetRegistered = (ProcessState::AddResetHook([] { TextSizes().clear(); }), true);
+
+}  // namespace
+
+Vec2 Label::MeasureAt(std::optional<float> width, float pixelScale) const {
+  static_cast<void>(kResetRegistered);
+  const ComputedStyle& style = computed();
+  std::string shown = Shown();
+  MeasureKey key{shown, FontFor(style, shown).get(), style.fontSize,
+                 static_cast<int>(style.whiteSpace), pixelScale, width.value_or(-1.0f)};
+  auto& measured = TextSizes();
+  if (auto found = measured.find(key); found != measured.end()) return found->second;
+  Vec2 size = MeasureUncached(width, pixelScale);
+  // Bounded: a screen's texts fit many times over; a long run of changing texts starts afresh.
+  if (measured.size() >= 2048) measured.clear();
+  measured.emplace(std::move(key), size);
+  return size;
+}
+
+Vec2 Label::MeasureUncached(std::optional<float> width, float pixelScale) const {
   TextLayout layout = LayoutAt(width, std::nullopt, pixelScale);
   float w = 0, h = 0;
   for (const LaidOutLine& line : layout.lines) {
@@ -118,7 +171,7 @@ std::optional<Vec2> Label::MeasureContent(std::optional<float> width) const {
     std::shared_ptr<Font> font = FontFor(computed(), "");
     if (font) h = static_cast<float>(font->LineHeight(static_cast<int>(std::lround(computed().fontSize * pixelScale))));
   }
-  return Vec2{std::ceil(w) / pixelScale, std::ceil(h) / pixelScale};
+  return {std::ceil(w) / pixelScale, std::ceil(h) / pixelScale};
 }
 
 void Label::PaintContent(PaintContext& context) {

@@ -39,8 +39,20 @@ class Label : public Element {
  private:
   TextLayout LayoutAt(std::optional<float> width, std::optional<float> height, float pixelScale) const;
   float PixelScale() const;
+  Vec2 MeasureAt(std::optional<float> width, float pixelScale) const;
+  Vec2 MeasureUncached(std::optional<float> width, float pixelScale) const;
 
   std::string text_;
+  // The text's size on one line, which every width at least as wide gives again.
+  struct Unwrapped {
+    std::string shown;
+    const Font* font = nullptr;
+    float fontSize = 0;
+    WhiteSpace whiteSpace{};
+    float scale = 0;
+    Vec2 size;
+  };
+  mutable std::optional<Unwrapped> unwrapped_;
   struct Cache {
     std::string shown;
     Box box;
