@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/process_state.h"
 #include "engine/platform/resources.h"
@@ -163,6 +164,38 @@ TEST_F(MembershipTextTest, FontsFollowTheLanguageAndWeightWithFallbacks) {
   MembershipText::Apply(&element, true);
   EXPECT_EQ(element.inlineStyleRead().font, traditional);
   MembershipText::Apply(nullptr, true);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped tables: every language has every text, with its placeholders, arrows and line
+// breaks, and shows it through T and F.
+TEST(MembershipTextTables, EveryLanguageTranslatesEveryText) {
+  engine::ProcessState::ResetAll();
+  engine::Resources::SetRoot(HORLUNE_SOURCE_RESOURCES);
+  auto french = engine::Resources::LoadJson("PellmoorStrings/fr");
+  ASSERT_TRUE(french);
+  std::vector<std::string> keys = (*french)["keys"].get<std::vector<std::string>>();
+  ASSERT_GT(keys.size(), 150u);
+  for (const char* code : {"fr", "de", "es", "ja", "zh-Hans", "zh-Hant"}) {
+    auto table = engine::Resources::LoadJson(std::string("PellmoorStrings/") + code);
+    ASSERT_TRUE(table) << code;
+    EXPECT_EQ((*table)["keys"].get<std::vector<std::string>>(), keys) << code;
+    MembershipText::SetLanguage(code);
+    for (const std::string& key : keys) {
+      std::string shown = MembershipText::T(key);
+      EXPECT_NE(shown, key == "Horlune" ? "" : key) << code << ": " << key;
+      EXPECT_EQ(key.find("{0}") != std::string::npos, shown.find("{0}") != std::string::npos) << code << ": " << key;
+      EXPECT_EQ(key.ends_with("  →"), shown.ends_with("  →")) << code << ": " << key;
+      EXPECT_EQ(key.find('\n') != std::string::npos, shown.find('\n') != std::string::npos) << code << ": " << key;
+    }
+    EXPECT_NE(MembershipText::F("Level {0}", {"3"}).find('3'), std::string::npos) << code;
+  }
+  MembershipText::SetLanguage("ja");
+  EXPECT_NE(MembershipText::Font(700), nullptr);
+  engine::ProcessState::ResetAll();
 }
 
 }  // namespace
