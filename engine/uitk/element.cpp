@@ -184,19 +184,19 @@ void Element::MarkDirtyRepaint() {
   if (Panel* owner = panel()) owner->MarkDirtyRepaint();
 }
 
+// Both walk to the root every time: a hidden subtree is never laid out, so a dirty element does
+// not mean its ancestors know.
 void Element::MarkDirtyLayout() {
-  for (Element* e = this; e && !e->layoutDirty_; e = e->parent_) {
+  for (Element* e = this; e; e = e->parent_) {
     e->layoutDirty_ = true;
     e->measured_.clear();
   }
-  measured_.clear();
   MarkDirtyRepaint();
 }
 
 void Element::MarkDirtyStyle() {
   styleDirty_ = true;
-  for (Element* e = this; e && !e->subtreeStyleDirty_; e = e->parent_) e->subtreeStyleDirty_ = true;
-  subtreeStyleDirty_ = true;
+  for (Element* e = this; e; e = e->parent_) e->subtreeStyleDirty_ = true;
   MarkDirtyLayout();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/screen.h"
+#include "engine/input/event_system.h"
 #include "engine/input/key_input.h"
 #include "engine/render/screen_layers.h"
 #include "engine/uitk/box_skin.h"
@@ -156,6 +157,8 @@ void Panel::PointerDown(Vec2 point, int pointerId) {
   Element* target = Pick(point);
   Element* old = pressed_;
   pressed_ = target;
+  pressPoint_ = point;
+  dragged_ = false;
   if (old) old->MarkDirtyStyle();
   if (!target) return;
   target->MarkDirtyStyle();
@@ -177,7 +180,8 @@ void Panel::PointerUp(Vec2 point, int pointerId) {
   up.position = point;
   up.pointerId = pointerId;
   Dispatch(up);
-  // A click needs the pointer still over what it pressed.
+  // A click needs the pointer still over what it pressed, and no drag on the way.
+  if (dragged_) return;
   for (Element* over = Pick(point); over; over = over->parent()) {
     if (over != pressed) continue;
     UiEvent click{EventType::Click, pressed};
@@ -190,8 +194,10 @@ void Panel::PointerUp(Vec2 point, int pointerId) {
 
 void Panel::PointerMove(Vec2 point) {
   SetHovered(Pick(point));
-  if (!hovered_) return;
-  UiEvent move{EventType::PointerMove, hovered_};
+  if (pressed_ && (point - pressPoint_).Length() * scale() >= EventSystem::kDragThreshold) dragged_ = true;
+  Element* target = pressed_ ? pressed_ : hovered_;
+  if (!target) return;
+  UiEvent move{EventType::PointerMove, target};
   move.position = point;
   Dispatch(move);
 }
@@ -408,6 +414,10 @@ void Panel::OnPointerDown(const PointerEventData& eventData) {
 
 void Panel::OnPointerUp(const PointerEventData& eventData) {
   PointerUp(ScreenToPanel(eventData.position), eventData.pointerId);
+}
+
+void Panel::OnDrag(const PointerEventData& eventData) {
+  PointerMove(ScreenToPanel(eventData.position));
 }
 
 void Panel::OnPointerClick(const PointerEventData& /*eventData*/) {

@@ -25,7 +25,8 @@ class Panel : public Component,
               public ScreenLayer,
               public IPointerDownHandler,
               public IPointerUpHandler,
-              public IPointerClickHandler {
+              public IPointerClickHandler,
+              public IDragHandler {
  public:
   Panel();
   ~Panel() override;
@@ -56,7 +57,8 @@ class Panel : public Component,
   Element* Pick(Vec2 point);
   Vec2 ScreenToPanel(Vec2 screen) const;
 
-  // Input in panel units, as the event system or a test delivers it.
+  // Input in panel units, as the event system or a test delivers it. A pressed pointer's moves go
+  // to what it pressed; once it has moved as far as a drag, its release clicks nothing.
   void PointerDown(Vec2 point, int pointerId = -1);
   void PointerUp(Vec2 point, int pointerId = -1);
   void PointerMove(Vec2 point);
@@ -92,6 +94,7 @@ class Panel : public Component,
   void OnPointerDown(const PointerEventData& eventData) override;
   void OnPointerUp(const PointerEventData& eventData) override;
   void OnPointerClick(const PointerEventData& eventData) override;
+  void OnDrag(const PointerEventData& eventData) override;
 
  private:
   friend class Element;
@@ -113,6 +116,8 @@ class Panel : public Component,
   Element* focused_ = nullptr;
   Element* hovered_ = nullptr;
   Element* pressed_ = nullptr;
+  Vec2 pressPoint_;
+  bool dragged_ = false;
   Vec2 laidOutSize_{-1, -1};
   bool repaintDirty_ = true;
   int repaintCount_ = 0;

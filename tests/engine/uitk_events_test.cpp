@@ -8,12 +8,15 @@
 #include "engine/core/screen.h"
 #include "engine/input/pointer_raycast.h"
 #include "engine/uitk/button.h"
+#include "engine/uitk/image_element.h"
+#include "engine/uitk/tooltip.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/scroll_view.h"
 #include "engine/uitk/style_sheet.h"
 #include "support/test_runtime.h"
 #include "ui_test_scene.h"
 
+using engine::uitk::Box;
 using engine::uitk::Button;
 using engine::uitk::Element;
 using engine::uitk::EventType;
@@ -181,6 +184,64 @@ TEST_F(UitkPanelTest, ScrollViewKeepsItsOffsetInsideTheContent) {
   EXPECT_EQ(scroll->content().Q("row3")->worldBox().y, scroll->worldBox().y);
   scroll->SetScrollOffset(-5);
   EXPECT_EQ(seen, (std::vector<float>{150, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UitkPanelTest, DraggingAScrollViewScrollsItAndClicksNothing) {
+  auto* scroll = panel->root().Add<engine::uitk::ScrollView>("scroll");
+  scroll->inlineStyle().height = engine::uitk::Length::Px(100);
+  auto* row = scroll->content().Add<Button>("", "row");
+  row->inlineStyle().height = engine::uitk::Length::Px(400);
+  int clicks = 0;
+  row->Clicked.Connect([&] { ++clicks; });
+  panel->Refresh();
+  float top = scroll->worldBox().y;
+  panel->PointerDown({50, top + 80});
+  panel->PointerMove({50, top + 50});
+  panel->PointerMove({50, top + 20});
+  panel->PointerUp({50, top + 20});
+  EXPECT_EQ(scroll->scrollOffset(), 60);
+  EXPECT_EQ(clicks, 0);
+  panel->PointerDown({50, top + 50});
+  panel->PointerMove({50, top + 48});  // a wobble is no drag
+  panel->PointerUp({50, top + 48});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UitkPanelTest, ATooltipShowsBelowItsTargetOrAboveWhenThereIsNoRoom) {
+  auto* tip = panel->root().Add<engine::uitk::Tooltip>();
+  tip->inlineStyle().width = engine::uitk::Length::Px(120);
+  tip->inlineStyle().height = engine::uitk::Length::Px(30);
+  panel->Refresh();
+  tip->ShowFor(*button, "Help");
+  panel->Refresh();
+  EXPECT_TRUE(tip->shown());
+  EXPECT_EQ(tip->worldBox().y, button->worldBox().y + button->worldBox().height);
+  EXPECT_EQ(panel->Pick({tip->worldBox().x + 1, tip->worldBox().y + 1}), outer);  // it takes no hits
+  outer->inlineStyle().margin[engine::uitk::kTop] = engine::uitk::Length::Px(560);
+  panel->Refresh();
+  tip->ShowFor(*button, "Help");
+  panel->Refresh();
+  EXPECT_EQ(tip->worldBox().y + 30, button->worldBox().y);
+  tip->Hide();
+  panel->Refresh();
+  EXPECT_FALSE(tip->shown());
+}
+
+TEST(ImageElement, FitsThePictureKeepingItsProportions) {
+  const struct {
+    Box content;
+    float w, h;
+    Box fitted;
+  } cases[] = {
+      {{0, 0, 200, 100}, 50, 50, {50, 0, 100, 100}},
+      {{10, 10, 100, 200}, 200, 100, {10, 85, 100, 50}},
+      {{0, 0, 80, 40}, 0, 10, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::uitk::ImageElement::Fitted(c.content, c.w, c.h), c.fitted);
 }
 
 }  // namespace
