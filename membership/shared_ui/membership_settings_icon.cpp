@@ -33,14 +33,10 @@ class IconPen {
     painter_.Stroke();
   }
 
+  // 33 points from the right-most one; the grid's scale is the same along each axis.
   void Ellipse(float cx, float cy, float rx, float ry) {
     painter_.BeginPath();
-    for (int i = 0; i <= 32; ++i) {
-      float a = i * kPi / 16;
-      Vec2 p = Map({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-      if (i == 0) painter_.MoveTo(p);
-      else painter_.LineTo(p);
-    }
+    painter_.Ellipse(Map({cx, cy}), {rx * content_.width / kGrid, ry * content_.height / kGrid}, 32);
     painter_.Stroke();
   }
 
