@@ -31,7 +31,7 @@ constexpr const char* kSheet = R"(
 )";
 
 // About the parent area's size: 20 cards of 3 rows (label and button) and 4 chips: 303 elements.
-Label* BuildPage(Element& root) {
+Label* BuildPage(Element& root, const std::string& salt = "") {
   Element* page = root.Add<engine::uitk::ScrollView>("page");
   page->inlineStyle().flexGrow = 1;
   Element& content = static_cast<engine::uitk::ScrollView*>(page)->content();
@@ -42,7 +42,7 @@ Label* BuildPage(Element& root) {
     for (int r = 0; r < 3; ++r) {
       Element* row = card->Add<Element>();
       row->AddClass("row");
-      Label* text = row->Add<Label>("Option " + std::to_string(c) + "." + std::to_string(r));
+      Label* text = row->Add<Label>("Option " + std::to_string(c) + "." + std::to_string(r) + salt);
       text->AddClass("text");
       if (!first) first = text;
       row->Add<engine::uitk::Button>("On")->AddClass("toggle");
@@ -84,6 +84,23 @@ void BM_UitkFullLayout(benchmark::State& state) {
   state.counters["elements"] = elements;
 }
 BENCHMARK(BM_UitkFullLayout)->Unit(benchmark::kMicrosecond);
+
+// The same with texts never measured before, so no text size comes from the shared cache.
+void BM_UitkFullLayoutNewTexts(benchmark::State& state) {
+  testing_support::TestRuntime test;
+  engine::uitk::Theme theme = Theme();
+  std::unique_ptr<Element> root;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    root = std::make_unique<Element>("root");
+    BuildPage(*root, " #" + std::to_string(round++));
+    state.ResumeTiming();
+    engine::uitk::StyleResolver::Resolve(*root, theme);
+    engine::uitk::FlexLayout::Layout(*root, {1600, 900});
+  }
+}
+BENCHMARK(BM_UitkFullLayoutNewTexts)->Unit(benchmark::kMicrosecond);
 
 // One label's text changes; only its path is laid out again.
 void BM_UitkLayoutAfterTextChange(benchmark::State& state) {
