@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "services/language/language_setting.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
+#include "membership/accounts/membership_text.h"
 #include "support/file_reading.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -94,8 +96,8 @@ TEST_F(LanguageSettingTest, AnUnusableTableLeavesTheTableEmptyAndLogsOnce) {
 
 TEST_F(LanguageSettingTest, AFailingMembershipTextIsLoggedAndTheLoadGoesOn) {
   WriteTable("fr", R"({"a":"loaded"})");
-  testing_support::WriteFile(resources_.path() / "PellmoorStrings" / "fr.json",
-                             R"(["not a table"])");
+  engine::Connection failing =
+      MembershipText::Changed().ConnectScoped([] { throw std::runtime_error("a screen failed"); });
   testing_support::LogCapture log;
   LoadLanguage(1);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Language] membership text: "));

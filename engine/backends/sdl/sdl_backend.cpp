@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -10,6 +11,8 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input_queue.h"
 #include "engine/core/text_input_queue.h"
+#include "engine/input/key_input.h"
+#include "engine/backends/sdl/sdl_key_translator.h"
 #include "engine/render/draw_list_renderer.h"
 #include "engine/render/render_system.h"
 
@@ -89,23 +92,32 @@ void SdlBackend::FollowTextInput() {
   }
 }
 
+void SdlBackend::QueueTypedText(const SDL_Event& event) {
+  if (event.type == SDL_TEXTINPUT) {
+    TextInputQueue::Push({TextInputEvent::Kind::Text, event.text.text});
+  } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) {
+    TextInputQueue::Push({TextInputEvent::Kind::Backspace, {}});
+  } else if (event.type == SDL_KEYDOWN &&
+             (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+    TextInputQueue::Push({TextInputEvent::Kind::Submit, {}});
+  }
+}
+
 void SdlBackend::EarlyUpdate() {
   FollowTextInput();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_TEXTINPUT) {
-      TextInputQueue::Push({TextInputEvent::Kind::Text, event.text.text});
-    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) {
-      TextInputQueue::Push({TextInputEvent::Kind::Backspace, {}});
-    } else if (event.type == SDL_KEYDOWN &&
-               (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
-      TextInputQueue::Push({TextInputEvent::Kind::Submit, {}});
-    } else if (event.type == SDL_QUIT) {
+    if (event.type == SDL_QUIT) {
       runtime_.RequestQuit();
     } else if (event.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(event.window);
     } else if (auto pointer = pointers_.Translate(event, Metrics())) {
       InputQueue::Push(*pointer);
+    } else {
+      // Typed text and editing keys reach both kinds of text field: the scenes' and the toolkit
+      // panels'. Each queue drops what no field of its kind listens for.
+      QueueTypedText(event);
+      if (auto key = SdlKeyTranslator::Translate(event)) KeyInputQueue::Push(std::move(*key));
     }
   }
 }

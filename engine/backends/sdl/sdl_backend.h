@@ -39,6 +39,7 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
  private:
   SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
   void FollowTextInput();
+  void QueueTypedText(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   SdlWindowMetrics Metrics() const;
   void SyncScreenSize();

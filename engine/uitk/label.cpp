@@ -1,0 +1,221 @@
+#include "engine/uitk/label.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "engine/core/process_state.h"
+#include "engine/render/fonts.h"
+#include "engine/render/text_raster.h"
+#include "engine/uitk/paint_context.h"
+#include "engine/uitk/panel.h"
+#include "engine/uitk/utf_text.h"
+
+namespace engine::uitk {
+namespace {
+
+constexpr float kUnbounded = 1e6f;
+
+// Whether `font` has a glyph for every character of `text`.
+bool Covers(const Font& font, std::string_view text) {
+  TTF_Font* face = font.AtSize(16);
+  if (!face) return false;
+  for (std::size_t at = 0; at < text.size(); at = UtfText::Next(text, at)) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+      if (c >= 0x20 && !TTF_GlyphIsProvided32(face, c)) return false;
+      continue;
+    }
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    std::uint32_t cp = c & (0x3F >> extra);
+    for (int i = 1; i <= extra && at + i < text.size(); ++i) cp = (cp << 6) | (text[at + i] & 0x3F);
+    if (!TTF_GlyphIsProvided32(face, cp)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Label::FontFor(const ComputedStyle& style, std::string_view text) {
+  std::shared_ptr<Font> font = style.font ? style.font : Fonts::Default();
+  if (!font || Covers(*font, text)) return font;
+  // A text the chosen face cannot draw whole is set in the first fallback face that can.
+  for (const char* family : {Fonts::kFallbackFamily, "Noto Sans CJK JP"}) {
+    std::shared_ptr<Font> fallback = Fonts::Get(family);
+    if (fallback && Covers(*fallback, text)) return fallback;
+  }
+  return font;
+}
+
+namespace {
+
+}  // namespace
+
+Label::Label(std::string text, std::string name) : Element(std::move(name)), text_(std::move(text)) {}
+
+void Label::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  MarkDirtyLayout();
+}
+
+std::vector<Label::Run> Label::ParseUnderline(std::string_view text) {
+  std::vector<Run> runs;
+  bool underline = false;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::string_view tag = underline ? "</u>" : "<u>";
+    std::size_t next = text.find(tag, at);
+    std::string_view part = text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+    if (!part.empty()) runs.push_back({std::string(part), underline});
+    if (next == std::string_view::npos) break;
+    underline = !underline;
+    at = next + tag.size();
+  }
+  return runs;
+}
+
+float Label::PixelScale() const {
+  const Panel* owner = panel();
+  return owner ? owner->scale() : 1.0f;
+}
+
+TextLayout Label::LayoutAt(std::optional<float> width, std::optional<float> height,
+                           float pixelScale) const {
+  const ComputedStyle& s = computed();
+  std::string shown = Shown();
+  std::shared_ptr<Font> font = FontFor(s, shown);
+  std::vector<StyledSpan> spans;
+  for (const Run& run : ParseUnderline(shown)) spans.push_back({run.text, std::nullopt, std::nullopt});
+  TextLayoutSettings settings;
+  settings.font = font.get();
+  settings.fontSize = std::max(1, static_cast<int>(std::lround(s.fontSize)));
+  settings.pixelScale = pixelScale;
+  bool wraps = s.whiteSpace == WhiteSpace::Normal && width;
+  settings.size = {width.value_or(kUnbounded), height.value_or(kUnbounded)};
+  settings.alignment = width ? s.textAlign : TextAnchor::UpperLeft;
+  if (!height) {
+    // Vertical alignment needs the real height; measuring only wants the lines.
+    int column = static_cast<int>(settings.alignment) % 3;
+    settings.alignment = static_cast<TextAnchor>(column);
+  }
+  settings.horizontalOverflow = wraps ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+  settings.verticalOverflow = VerticalWrapMode::Overflow;
+  settings.color = s.color;
+  if (!font) return {};
+  return TextLayouter::Layout(spans, settings);
+}
+
+std::optional<Vec2> Label::MeasureContent(std::optional<float> width) const {
+  float pixelScale = PixelScale();
+  const ComputedStyle& style = computed();
+  std::string shown = Shown();
+  const Font* font = FontFor(style, shown).get();
+  bool known = unwrapped_ && unwrapped_->shown == shown && unwrapped_->font == font &&
+               unwrapped_->fontSize == style.fontSize && unwrapped_->whiteSpace == style.whiteSpace &&
+               unwrapped_->scale == pixelScale;
+  if (known && (!width || *width >= unwrapped_->size.x || style.whiteSpace == WhiteSpace::NoWrap))
+    return unwrapped_->size;
+  Vec2 size = MeasureAt(width, pixelScale);
+  if (!width) unwrapped_ = Unwrapped{shown, font, style.fontSize, style.whiteSpace, pixelScale, size};
+  return size;
+}
+
+namespace {
+
+// Text sizes measured lately, shared by all labels: screens repeat their texts ("On", "Edit").
+struct MeasureKey {
+  std::string text;
+  const Font* font;
+  float fontSize;
+  int whiteSpace;
+  float scale;
+  float width;  // -1 for none
+  auto operator<=>(const MeasureKey&) const = default;
+};
+
+std::map<MeasureKey, Vec2>& TextSizes() {
+  static std::map<MeasureKey, Vec2> measured;
+  return measured;
+}
+
+const bool kResetRegistered = (ProcessState::AddResetHook([] { TextSizes().clear(); }), true);
+
+}  // namespace
+
+Vec2 Label::MeasureAt(std::optional<float> width, float pixelScale) const {
+  static_cast<void>(kResetRegistered);
+  const ComputedStyle& style = computed();
+  std::string shown = Shown();
+  MeasureKey key{shown, FontFor(style, shown).get(), style.fontSize,
+                 static_cast<int>(style.whiteSpace), pixelScale, width.value_or(-1.0f)};
+  auto& measured = TextSizes();
+  if (auto found = measured.find(key); found != measured.end()) return found->second;
+  Vec2 size = MeasureUncached(width, pixelScale);
+  // Bounded: a screen's texts fit many times over; a long run of changing texts starts afresh.
+  if (measured.size() >= 2048) measured.clear();
+  measured.emplace(std::move(key), size);
+  return size;
+}
+
+Vec2 Label::MeasureUncached(std::optional<float> width, float pixelScale) const {
+  TextLayout layout = LayoutAt(width, std::nullopt, pixelScale);
+  float w = 0, h = 0;
+  for (const LaidOutLine& line : layout.lines) {
+    w = std::max(w, line.width);
+    h = std::max(h, line.y + line.height);
+  }
+  if (layout.lines.empty()) {
+    std::shared_ptr<Font> font = FontFor(computed(), "");
+    if (font) h = static_cast<float>(font->LineHeight(static_cast<int>(std::lround(computed().fontSize * pixelScale))));
+  }
+  return {std::ceil(w) / pixelScale, std::ceil(h) / pixelScale};
+}
+
+void Label::PaintContent(PaintContext& context) {
+  const ComputedStyle& s = computed();
+  std::string shown = Shown();
+  std::shared_ptr<Font> font = FontFor(s, shown);
+  if (!font) return;
+  Box content = contentBox();
+  bool same = cache_.shown == shown && cache_.box.width == content.width &&
+              cache_.box.height == content.height && cache_.scale == context.scale &&
+              cache_.color == s.color && cache_.font == font.get() && cache_.fontSize == s.fontSize &&
+              cache_.align == s.textAlign && cache_.whiteSpace == s.whiteSpace;
+  if (!same) {
+    cache_ = {shown, content, context.scale, s.color, font.get(), s.fontSize, s.textAlign, s.whiteSpace, nullptr, {}};
+    cache_.layout = LayoutAt(content.width, content.height, context.scale);
+    cache_.glyphs = TextRaster::Render(cache_.layout, *font, false);
+  }
+  if (!cache_.glyphs) return;
+  const Rect& ink = cache_.layout.inkBox;
+  Box at{content.x + ink.x / context.scale, content.y + ink.y / context.scale,
+         cache_.glyphs->width() / context.scale, cache_.glyphs->height() / context.scale};
+  context.Picture(at, cache_.glyphs, Color::White());
+  // Underlines: the layouter makes one piece per word and run, in reading order.
+  std::vector<Run> runs = ParseUnderline(shown);
+  std::vector<bool> pieceUnderlined;
+  for (const Run& run : runs) {
+    bool inWord = false;
+    for (char c : run.text) {
+      bool space = c == ' ' || c == '\n';
+      if (!space && !inWord) pieceUnderlined.push_back(run.underline);
+      inWord = !space;
+    }
+  }
+  std::size_t piece = 0;
+  float thickness = std::max(1.0f, s.fontSize / 14.0f);
+  for (const LaidOutLine& line : cache_.layout.lines) {
+    for (const LaidOutPiece& p : line.pieces) {
+      if (piece < pieceUnderlined.size() && pieceUnderlined[piece]) {
+        float y = content.y + (p.y + line.height * 0.92f) / context.scale;
+        context.Fill({content.x + p.x / context.scale, y, p.width / context.scale, thickness}, s.color);
+      }
+      ++piece;
+    }
+  }
+}
+
+}  // namespace engine::uitk

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/text_layouter.h"
+#include "engine/render/texture.h"
+#include "engine/uitk/element.h"
+
+namespace engine::uitk {
+
+// A text in the element's font, size, colour, wrapping and alignment. "<u>...</u>" underlines.
+class Label : public Element {
+ public:
+  explicit Label(std::string text = "", std::string name = "");
+  std::string_view typeName() const override { return "Label"; }
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+
+  // The text's stretches, with whether each is underlined.
+  struct Run {
+    std::string text;
+    bool underline = false;
+  };
+  static std::vector<Run> ParseUnderline(std::string_view text);
+
+  // The style's font, or a fallback face when that one lacks some of the text's characters.
+  static std::shared_ptr<Font> FontFor(const ComputedStyle& style, std::string_view text);
+
+  std::optional<Vec2> MeasureContent(std::optional<float> width) const override;
+  void PaintContent(PaintContext& context) override;
+
+ protected:
+  // What is shown, which a text field masks.
+  virtual std::string Shown() const { return text_; }
+
+ private:
+  TextLayout LayoutAt(std::optional<float> width, std::optional<float> height, float pixelScale) const;
+  float PixelScale() const;
+  Vec2 MeasureAt(std::optional<float> width, float pixelScale) const;
+  Vec2 MeasureUncached(std::optional<float> width, float pixelScale) const;
+
+  std::string text_;
+  // The text's size on one line, which every width at least as wide gives again.
+  struct Unwrapped {
+    std::string shown;
+    const Font* font = nullptr;
+    float fontSize = 0;
+    WhiteSpace whiteSpace{};
+    float scale = 0;
+    Vec2 size;
+  };
+  mutable std::optional<Unwrapped> unwrapped_;
+  struct Cache {
+    std::string shown;
+    Box box;
+    float scale = 0;
+    Color color;
+    const Font* font = nullptr;
+    float fontSize = 0;
+    TextAnchor align{};
+    WhiteSpace whiteSpace{};
+    std::shared_ptr<Texture> glyphs;
+    TextLayout layout;
+  } cache_;
+};
+
+}  // namespace engine::uitk

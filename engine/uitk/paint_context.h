@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/uitk/element.h"
+
+namespace engine::uitk {
+
+// Where an element draws: the frame's quads, in panel units turned into screen pixels.
+struct PaintContext {
+  std::vector<DrawQuad>& quads;
+  float scale;          // screen pixels per panel unit
+  float screenHeight;   // to turn the panel's downward y into the screen's upward one
+  std::optional<Rect> clip;
+  float opacity = 1.0f;
+
+  Rect ToScreen(const Box& box) const {
+    return {box.x * scale, screenHeight - (box.y + box.height) * scale, box.width * scale,
+            box.height * scale};
+  }
+  Vec2 ToScreen(Vec2 point) const { return {point.x * scale, screenHeight - point.y * scale}; }
+  void Fill(const Box& box, Color color) const;
+  void Picture(const Box& box, std::shared_ptr<const Texture> texture, Color tint) const;
+  // A segment as a quad `width` panel units thick.
+  void Segment(Vec2 from, Vec2 to, float width, Color color) const;
+};
+
+}  // namespace engine::uitk

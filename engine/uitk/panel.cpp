@@ -1,0 +1,427 @@
+#include "engine/uitk/panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/screen.h"
+#include "engine/input/event_system.h"
+#include "engine/input/key_input.h"
+#include "engine/render/screen_layers.h"
+#include "engine/uitk/box_skin.h"
+#include "engine/uitk/flex_layout.h"
+#include "engine/uitk/paint_context.h"
+#include "engine/uitk/painter_2d.h"
+#include "engine/uitk/style_resolver.h"
+
+namespace engine::uitk {
+
+Panel::Panel() : root_(std::make_unique<Element>("root")) {
+  root_->SetPanel(this);
+}
+
+Panel::~Panel() {
+  ScreenLayers::Remove(this);
+  // The tree goes first, and tells a dying panel nothing.
+  std::unique_ptr<Element> root = std::move(root_);
+  root->SetPanel(nullptr);
+}
+
+void Panel::SetRoot(std::unique_ptr<Element> root) {
+  if (!root) root = std::make_unique<Element>("root");
+  root_->SetPanel(nullptr);
+  focused_ = hovered_ = pressed_ = nullptr;
+  skins_.clear();
+  root_ = std::move(root);
+  root_->SetPanel(this);
+  root_->MarkDirtyStyle();
+  laidOutSize_ = {-1, -1};
+  ++rootGeneration_;
+  RootReplaced.Emit();
+}
+
+void Panel::SetSortingOrder(int order) {
+  sortingOrder_ = order;
+  ScreenLayers::Raise(this);
+}
+
+void Panel::SetConstantPixelSize(float scale) {
+  scaleMode_ = ScaleMode::ConstantPixelSize;
+  constantScale_ = std::max(0.01f, scale);
+}
+
+void Panel::SetScaleWithScreenSize(Vec2 referenceResolution, float match) {
+  scaleMode_ = ScaleMode::ScaleWithScreenSize;
+  referenceResolution_ = referenceResolution;
+  match_ = std::clamp(match, 0.0f, 1.0f);
+}
+
+float Panel::scale() const {
+  if (scaleMode_ == ScaleMode::ConstantPixelSize) return constantScale_;
+  float w = std::max(1, Screen::width()) / std::max(1.0f, referenceResolution_.x);
+  float h = std::max(1, Screen::height()) / std::max(1.0f, referenceResolution_.y);
+  return std::exp(std::log(w) * (1 - match_) + std::log(h) * match_);
+}
+
+Vec2 Panel::size() const {
+  float s = scale();
+  return {Screen::width() / s, Screen::height() / s};
+}
+
+void Panel::SetTheme(Theme theme) {
+  theme_ = std::move(theme);
+  root_->MarkDirtyStyle();
+}
+
+void Panel::Refresh() {
+  StyleResolver::Resolve(*root_, theme_);
+  Vec2 panelSize = size();
+  if (root_->layoutDirty_ || !(laidOutSize_ == panelSize)) {
+    FlexLayout::Layout(*root_, panelSize);
+    laidOutSize_ = panelSize;
+    repaintDirty_ = true;
+    SendGeometryChanges(*root_, 0, 0);
+  }
+}
+
+void Panel::SendGeometryChanges(Element& element, float parentX, float parentY) {
+  Box world = element.box_;
+  world.x += parentX;
+  world.y += parentY;
+  bool changed = !(world == element.lastWorld_);
+  element.lastWorld_ = world;
+  if (changed) {
+    UiEvent event;
+    event.type = EventType::GeometryChanged;
+    event.target = &element;
+    event.phase = Phase::AtTarget;
+    element.HandleEvent(event);
+  }
+  for (const auto& child : element.children_) SendGeometryChanges(*child, world.x, world.y);
+}
+
+namespace {
+
+bool Clips(const Element& e) {
+  return e.computed().overflow == Overflow::Hidden;
+}
+
+Element* PickIn(Element& element, Vec2 point) {
+  if (!element.displayed()) return nullptr;
+  Box world = element.worldBox();
+  if (Clips(element) && !world.Contains(point)) return nullptr;
+  for (auto it = element.children().rbegin(); it != element.children().rend(); ++it)
+    if (Element* hit = PickIn(**it, point)) return hit;
+  if (element.computed().picking == Picking::Ignore) return nullptr;
+  return world.Contains(point) ? &element : nullptr;
+}
+
+std::vector<Element*> PathTo(Element* target) {
+  std::vector<Element*> path;
+  for (Element* e = target; e; e = e->parent()) path.push_back(e);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+Element* Panel::Pick(Vec2 point) {
+  Refresh();
+  Element* hit = PickIn(*root_, point);
+  // The bare root covers the screen but takes no hits, so canvases below stay reachable.
+  return hit == root_.get() ? nullptr : hit;
+}
+
+Vec2 Panel::ScreenToPanel(Vec2 screen) const {
+  float s = scale();
+  return {screen.x / s, (Screen::height() - screen.y) / s};
+}
+
+void Panel::Dispatch(UiEvent& event) {
+  std::vector<Element*> path = PathTo(event.target);
+  if (path.empty()) return;
+  for (std::size_t i = 0; i + 1 < path.size() && !event.stopped; ++i) {
+    event.phase = Phase::TrickleDown;
+    path[i]->HandleEvent(event);
+  }
+  if (!event.stopped) {
+    event.phase = Phase::AtTarget;
+    path.back()->HandleEvent(event);
+  }
+  for (std::size_t i = path.size() - 1; i-- > 0 && !event.stopped;) {
+    event.phase = Phase::BubbleUp;
+    path[i]->HandleEvent(event);
+  }
+}
+
+void Panel::PointerDown(Vec2 point, int pointerId) {
+  Element* target = Pick(point);
+  Element* old = pressed_;
+  pressed_ = target;
+  pressPoint_ = point;
+  dragged_ = false;
+  if (old) old->MarkDirtyStyle();
+  if (!target) return;
+  target->MarkDirtyStyle();
+  Element* focusTarget = target;
+  while (focusTarget && !focusTarget->focusable()) focusTarget = focusTarget->parent();
+  Focus(focusTarget);
+  UiEvent event{EventType::PointerDown, target};
+  event.position = point;
+  event.pointerId = pointerId;
+  Dispatch(event);
+}
+
+void Panel::PointerUp(Vec2 point, int pointerId) {
+  Element* pressed = pressed_;
+  pressed_ = nullptr;
+  if (!pressed) return;
+  pressed->MarkDirtyStyle();
+  UiEvent up{EventType::PointerUp, pressed};
+  up.position = point;
+  up.pointerId = pointerId;
+  Dispatch(up);
+  // A click needs the pointer still over what it pressed, and no drag on the way.
+  if (dragged_) return;
+  for (Element* over = Pick(point); over; over = over->parent()) {
+    if (over != pressed) continue;
+    UiEvent click{EventType::Click, pressed};
+    click.position = point;
+    click.pointerId = pointerId;
+    Dispatch(click);
+    break;
+  }
+}
+
+void Panel::PointerMove(Vec2 point) {
+  SetHovered(Pick(point));
+  if (pressed_ && (point - pressPoint_).Length() * scale() >= EventSystem::kDragThreshold) dragged_ = true;
+  Element* target = pressed_ ? pressed_ : hovered_;
+  if (!target) return;
+  UiEvent move{EventType::PointerMove, target};
+  move.position = point;
+  Dispatch(move);
+}
+
+void Panel::SetHovered(Element* element) {
+  if (element == hovered_) return;
+  for (Element* e = hovered_; e; e = e->parent()) e->MarkDirtyStyle();
+  hovered_ = element;
+  for (Element* e = hovered_; e; e = e->parent()) e->MarkDirtyStyle();
+}
+
+bool Panel::IsHovered(const Element& element) const {
+  for (const Element* e = hovered_; e; e = e->parent())
+    if (e == &element) return true;
+  return false;
+}
+
+bool Panel::IsPressed(const Element& element) const {
+  for (const Element* e = pressed_; e; e = e->parent())
+    if (e == &element) return true;
+  return false;
+}
+
+std::vector<Element*> Panel::FocusOrder() {
+  std::vector<Element*> order;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (!e.displayed()) return;
+    if (e.focusable() && e.enabledInHierarchy()) order.push_back(&e);
+    for (const auto& child : e.children()) walk(*child);
+  };
+  walk(*root_);
+  return order;
+}
+
+void Panel::Focus(Element* element) {
+  if (element == focused_) return;
+  Element* old = focused_;
+  focused_ = element;
+  if (old) {
+    old->MarkDirtyStyle();
+    UiEvent out{EventType::FocusOut, old};
+    old->HandleEvent(out);
+  }
+  if (element) {
+    element->MarkDirtyStyle();
+    UiEvent in{EventType::FocusIn, element};
+    element->HandleEvent(in);
+  }
+}
+
+void Panel::KeyDown(Key key, bool shift) {
+  Refresh();
+  if (key == Key::Tab) {
+    std::vector<Element*> order = FocusOrder();
+    if (order.empty()) return;
+    auto at = std::find(order.begin(), order.end(), focused_);
+    int n = static_cast<int>(order.size());
+    int index = at == order.end() ? (shift ? n - 1 : 0)
+                                  : ((at - order.begin()) + (shift ? n - 1 : 1)) % n;
+    Focus(order[index]);
+    return;
+  }
+  UiEvent event{EventType::KeyDown, focused_ ? focused_ : root_.get()};
+  event.key = key;
+  event.shift = shift;
+  Dispatch(event);
+}
+
+void Panel::TextInput(std::string_view utf8) {
+  if (!focused_ || utf8.empty()) return;
+  UiEvent event{EventType::TextInput, focused_};
+  event.text = std::string(utf8);
+  Dispatch(event);
+}
+
+void Panel::Forget(const Element& element) {
+  auto within = [&](Element* e) {
+    for (; e; e = e->parent())
+      if (e == &element) return true;
+    return false;
+  };
+  if (within(focused_)) focused_ = nullptr;
+  if (within(hovered_)) hovered_ = nullptr;
+  if (within(pressed_)) pressed_ = nullptr;
+  skins_.erase(&element);
+  repaintDirty_ = true;
+}
+
+bool Panel::layerActive() const {
+  return isActiveAndEnabled();
+}
+
+void Panel::UpdateLayout() {
+  Refresh();
+}
+
+void Panel::Draw(DrawList& list) {
+  Refresh();
+  if (repaintDirty_) Repaint();
+  for (const DrawQuad& quad : quads_) list.Add(quad);
+}
+
+void Panel::Repaint() {
+  quads_.clear();
+  PaintContext context{quads_, scale(), static_cast<float>(Screen::height()), std::nullopt, 1.0f};
+  PaintTree(*root_, context);
+  repaintDirty_ = false;
+  ++repaintCount_;
+}
+
+void Panel::PaintTree(Element& element, PaintContext& context) {
+  const ComputedStyle& s = element.computed();
+  if (!element.displayed() || s.opacity <= 0) return;
+  PaintContext own = context;
+  own.opacity *= s.opacity;
+  Box world = element.worldBox();
+  bool rounded = std::any_of(s.borderRadius.begin(), s.borderRadius.end(), [](float r) { return r > 0; });
+  bool bordered = std::any_of(s.borderWidth.begin(), s.borderWidth.end(), [](float b) { return b > 0; });
+  if (rounded || (bordered && s.backgroundColor.a > 0 && s.backgroundColor.a < 1)) {
+    BoxSkin skin;
+    skin.width = static_cast<int>(std::lround(world.width * own.scale));
+    skin.height = static_cast<int>(std::lround(world.height * own.scale));
+    for (int i = 0; i < 4; ++i) {
+      skin.radius[i] = s.borderRadius[i] * own.scale;
+      skin.border[i] = s.borderWidth[i] * own.scale;
+    }
+    skin.background = s.backgroundColor;
+    skin.borderColor = s.borderColor;
+    Skin& cached = skins_[&element];
+    if (cached.key != skin.Key() || !cached.texture) {
+      cached.key = skin.Key();
+      cached.texture = skin.Render();
+    }
+    if (cached.texture) own.Picture(world, cached.texture, Color::White());
+  } else {
+    own.Fill(world, s.backgroundColor);
+    if (bordered) {
+      const auto& b = s.borderWidth;
+      own.Fill({world.x, world.y, world.width, b[kTop]}, s.borderColor);
+      own.Fill({world.x, world.y + world.height - b[kBottom], world.width, b[kBottom]}, s.borderColor);
+      own.Fill({world.x, world.y + b[kTop], b[kLeft], world.height - b[kTop] - b[kBottom]}, s.borderColor);
+      own.Fill({world.x + world.width - b[kRight], world.y + b[kTop], b[kRight],
+                world.height - b[kTop] - b[kBottom]}, s.borderColor);
+    }
+  }
+  element.PaintContent(own);
+  if (element.generateVisualContent()) {
+    Painter2D painter;
+    element.generateVisualContent()(painter);
+    for (const StrokedPath& path : painter.strokes())
+      for (std::size_t i = 0; i + 1 < path.points.size(); ++i)
+        own.Segment(path.points[i], path.points[i + 1], path.lineWidth, path.color);
+  }
+  if (Clips(element)) {
+    Rect r = own.ToScreen(world);
+    if (own.clip) {
+      float x0 = std::max(r.x, own.clip->x), y0 = std::max(r.y, own.clip->y);
+      float x1 = std::min(r.x + r.width, own.clip->x + own.clip->width);
+      float y1 = std::min(r.y + r.height, own.clip->y + own.clip->height);
+      r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    own.clip = r;
+  }
+  for (const auto& child : element.children()) PaintTree(*child, own);
+}
+
+GameObject* Panel::Raycast(Vec2 screenPoint) {
+  return Pick(ScreenToPanel(screenPoint)) ? &gameObject() : nullptr;
+}
+
+namespace {
+
+Key KeyOf(KeyInput::Code code) {
+  switch (code) {
+    case KeyInput::Code::Tab: return Key::Tab;
+    case KeyInput::Code::Escape: return Key::Escape;
+    case KeyInput::Code::Enter: return Key::Enter;
+    case KeyInput::Code::Backspace: return Key::Backspace;
+    case KeyInput::Code::Delete: return Key::Delete;
+    case KeyInput::Code::Left: return Key::Left;
+    case KeyInput::Code::Right: return Key::Right;
+    case KeyInput::Code::Home: return Key::Home;
+    case KeyInput::Code::End: return Key::End;
+    case KeyInput::Code::None: break;
+  }
+  return Key::None;
+}
+
+}  // namespace
+
+void Panel::Update() {
+  std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
+  auto topmost = std::find_if(layers.rbegin(), layers.rend(),
+                              [](ScreenLayer* layer) { return dynamic_cast<Panel*>(layer) != nullptr; });
+  if (topmost == layers.rend() || *topmost != this) return;
+  for (const KeyInput& input : KeyInputQueue::TakeAll()) {
+    if (!input.text.empty()) TextInput(input.text);
+    else KeyDown(KeyOf(input.code), input.shift);
+  }
+}
+
+void Panel::OnEnable() {
+  ScreenLayers::Add(this);
+  repaintDirty_ = true;
+}
+
+void Panel::OnDisable() {
+  ScreenLayers::Remove(this);
+}
+
+void Panel::OnPointerDown(const PointerEventData& eventData) {
+  PointerDown(ScreenToPanel(eventData.position), eventData.pointerId);
+}
+
+void Panel::OnPointerUp(const PointerEventData& eventData) {
+  PointerUp(ScreenToPanel(eventData.position), eventData.pointerId);
+}
+
+void Panel::OnDrag(const PointerEventData& eventData) {
+  PointerMove(ScreenToPanel(eventData.position));
+}
+
+void Panel::OnPointerClick(const PointerEventData& /*eventData*/) {
+  // Clicks are decided in PointerUp, per element rather than per panel.
+}
+
+}  // namespace engine::uitk

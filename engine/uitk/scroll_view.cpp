@@ -1,0 +1,47 @@
+#include "engine/uitk/scroll_view.h"
+
+#include <algorithm>
+
+namespace engine::uitk {
+
+ScrollView::ScrollView(std::string name) : Element(std::move(name)) {
+  content_ = Add<Element>("content-container");
+  Style& clip = inlineStyle();
+  clip.overflow = Overflow::Hidden;
+  Style& content = content_->inlineStyle();
+  content.position = Position::Absolute;
+  content.inset[kLeft] = Length::Px(0);
+  content.inset[kRight] = Length::Px(0);
+  content.inset[kTop] = Length::Px(0);
+  RegisterCallback(EventType::PointerDown, [this](UiEvent& e) {
+    dragFrom_ = e.position.y;
+    dragOffset_ = offset_;
+  }, true);
+  RegisterCallback(EventType::PointerMove, [this](UiEvent& e) {
+    if (dragFrom_) SetScrollOffset(dragOffset_ + (*dragFrom_ - e.position.y));
+  }, true);
+  RegisterCallback(EventType::PointerUp, [this](UiEvent&) { dragFrom_.reset(); }, true);
+  RegisterCallback(EventType::GeometryChanged, [this](UiEvent&) { SetScrollOffset(offset_); });
+}
+
+float ScrollView::maxOffset() const {
+  return std::max(0.0f, content_->layoutBox().height - contentBox().height);
+}
+
+void ScrollView::SetScrollOffset(float offset) {
+  offset = std::clamp(offset, 0.0f, maxOffset());
+  if (offset == offset_) return;
+  offset_ = offset;
+  content_->inlineStyle().inset[kTop] = Length::Px(-offset_);
+  ScrollChanged.Emit(offset_);
+}
+
+void ScrollView::ScrollTo(const Element& element) {
+  Box viewport = contentBox();
+  Box target = element.worldBox();
+  float top = target.y - viewport.y, bottom = top + target.height;
+  if (top < 0) SetScrollOffset(offset_ + top);
+  else if (bottom > viewport.height) SetScrollOffset(offset_ + bottom - viewport.height);
+}
+
+}  // namespace engine::uitk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/signal.h"
+#include "engine/uitk/element.h"
+
+namespace engine::uitk {
+
+// A clipped viewport over a content container that scrolls vertically, without drawn bars.
+// Dragging the content scrolls it; the offset stays within the content.
+class ScrollView : public Element {
+ public:
+  explicit ScrollView(std::string name = "");
+  std::string_view typeName() const override { return "ScrollView"; }
+
+  // Put the scrolled elements here.
+  Element& content() { return *content_; }
+  float scrollOffset() const { return offset_; }
+  void SetScrollOffset(float offset);
+  // The largest offset at the last layout.
+  float maxOffset() const;
+  // Scrolls the least that brings `element` (inside the content) into view.
+  void ScrollTo(const Element& element);
+
+  Signal<float> ScrollChanged;
+
+ private:
+  Element* content_;
+  float offset_ = 0;
+  std::optional<float> dragFrom_;
+  float dragOffset_ = 0;
+};
+
+}  // namespace engine::uitk
