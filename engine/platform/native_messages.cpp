@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/async/async_loop.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/process_state.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ void NativeMessages::StopListening(const std::string& objectName) {
 }
 
 void NativeMessages::Post(std::string objectName, std::string method, std::string text) {
-  AsyncLoop::NextFrame([objectName = std::move(objectName), method = std::move(method),
+  MainThreadQueue::Post([objectName = std::move(objectName), method = std::move(method),
                         text = std::move(text)] {
     auto receiver = Receivers().find(objectName);
     if (receiver == Receivers().end()) return;
