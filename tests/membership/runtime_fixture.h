@@ -9,7 +9,6 @@
 #include "membership/accounts/playfab_membership_accounts.h"
 #include "membership/membership_runtime.h"
 #include "membership/membership_runtime_host.h"
-#include "membership/transport/membership_service_urls.h"
 #include "support/fake_backend_setup.h"
 #include "support/fake_maker_services.h"
 #include "support/recording_membership_plugin.h"
@@ -23,7 +22,6 @@ class RuntimeFixture : public ::testing::Test {
  protected:
   RuntimeFixture() {
     engine::NativeMembershipPlugin::Install(plugin_);
-    MembershipServiceUrls::SetOriginForTesting(services_.BaseUrl());
     MembershipRuntime::AddAccessChanged([this] { ++notices_; });
   }
 
@@ -57,7 +55,7 @@ class RuntimeFixture : public ::testing::Test {
   MembershipRuntimeHost& host() { return *MembershipRuntime::Host(); }
 
   testing_support::FakeBackendSetup setup_;
-  testing_support::FakeMakerServices services_{setup_.authority()};
+  testing_support::FakeMakerServices& services_ = setup_.makerServices();
   std::shared_ptr<testing_support::RecordingMembershipPlugin> plugin_ =
       std::make_shared<testing_support::RecordingMembershipPlugin>();
   int notices_ = 0;
