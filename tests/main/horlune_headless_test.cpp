@@ -3,6 +3,8 @@
 #include <SDL2/SDL_image.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +15,10 @@
 namespace {
 
 int RunHorlune(const std::string& arguments) {
-  std::string command = std::string(HORLUNE_BINARY) + " " + arguments + " 2>/dev/null";
+  // A data home of its own, so that no parent session saved on this machine takes part.
+  testing_support::TempFolder dataHome;
+  std::string command = "XDG_DATA_HOME=" + dataHome.path().string() + " " +
+                        std::string(HORLUNE_BINARY) + " " + arguments + " 2>/dev/null";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -43,6 +48,27 @@ TEST(HorluneHeadlessTest, FirstStartMakesTheProfileFileAndExitsCleanly) {
   EXPECT_GT(sky[2], 150) << "blue sky expected at the top of the splash";
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(image);
+}
+
+TEST(HorluneHeadlessTest, AStoredParentSessionIsRestoredAtStartWithoutItsTicketInTheLog) {
+  testing_support::TempFolder home;
+  auto sessionFile = home.path() / "pellmoor" / "membership" / "session.json";
+  std::filesystem::create_directories(sessionFile.parent_path());
+  testing_support::WriteFile(sessionFile,
+                             R"({"accountId":"playfab:7C41E:A1B2C3","ticket":"TICKET-SECRET-42"})");
+  ::chmod(sessionFile.c_str(), 0644);
+  auto log = home.path() / "log.txt";
+  std::string command = "XDG_DATA_HOME=" + home.path().string() + " " + HORLUNE_BINARY +
+                        " --headless --frames 90 --data-dir " + (home.path() / "data").string() +
+                        " 2>" + log.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  std::string text = testing_support::ReadFile(log);
+  EXPECT_NE(text.find("[Membership] parent session restored"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TICKET-SECRET-42"), std::string::npos);
+  struct stat facts{};
+  ASSERT_EQ(::stat(sessionFile.c_str(), &facts), 0);
+  EXPECT_EQ(facts.st_mode & 0777, 0600u);
 }
 
 TEST(HorluneHeadlessTest, BadFlagsExplainThemselves) {
