@@ -41,13 +41,14 @@ void BM_ConfigureAndRestoreAStoredSession(benchmark::State& state) {
     }
 
     state.PauseTiming();
-    if (!MembershipRuntime::IsSignedIn()) state.SkipWithError("the stored session was not restored");
+    if (!MembershipRuntime::IsSignedIn())
+      state.SkipWithError("the stored session was not restored");
     frames += frame;
     setup.reset();
     state.ResumeTiming();
   }
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ConfigureAndRestoreAStoredSession)->Unit(benchmark::kMicrosecond)->Iterations(40);
 

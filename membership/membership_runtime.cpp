@@ -81,7 +81,8 @@ void MembershipRuntime::Configure(const std::string& appId, const std::string& b
   if (State().host) return;
   const MembershipCatalogApp* row = MembershipAppCatalog::Find(appId);
   if (!row->OnAndroid() || !StoreKitMembershipStore::IsSupported()) return;
-  if (engine::AppInfo::Identifier() != *row->AndroidPackage()) Fail(MembershipCodes::kWrongAppBundle);
+  if (engine::AppInfo::Identifier() != *row->AndroidPackage())
+    Fail(MembershipCodes::kWrongAppBundle);
   MakeHost(appId, bundleId);
 }
 

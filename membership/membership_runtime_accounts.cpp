@@ -34,7 +34,8 @@ engine::Task<void> SignInThroughGuard(Authenticate authenticate, engine::Cancell
       &MembershipRuntime::SetParentSessionAsync, token);
   const std::int64_t revision = MembershipRuntime::ParentSessionRevision();
   co_await host.RefreshAccountSetupAsync(token);
-  if (MembershipRuntime::ParentSessionRevision() != revision) Fail(MembershipCodes::kAccountChanged);
+  if (MembershipRuntime::ParentSessionRevision() != revision)
+    Fail(MembershipCodes::kAccountChanged);
 }
 
 }  // namespace
@@ -74,19 +75,19 @@ engine::Task<void> MembershipRuntime::AddEmailLoginAsync(std::string email, std:
 
 engine::Task<void> MembershipRuntime::SignInWithAppleAsync(bool create,
                                                            engine::CancellationToken /*token*/) {
-  return engine::FromException(std::make_exception_ptr(
-      MembershipException(create ? MembershipCodes::kEmailRegistrationRequired
-                                 : MembershipCodes::kEmailSignInRequired,
-                          0)));
+  return engine::FromException(std::make_exception_ptr(MembershipException(
+      create ? MembershipCodes::kEmailRegistrationRequired : MembershipCodes::kEmailSignInRequired,
+      0)));
 }
 
 engine::Task<void> MembershipRuntime::SendPasswordResetAsync(std::string email,
                                                              engine::CancellationToken token) {
   return PlayFabMembershipAccounts::CreateForTitle().SendPasswordResetAsync(std::move(email),
-                                                                           std::move(token));
+                                                                            std::move(token));
 }
 
-engine::Task<void> MembershipRuntime::RefreshEmailVerificationAsync(engine::CancellationToken token) {
+engine::Task<void> MembershipRuntime::RefreshEmailVerificationAsync(
+    engine::CancellationToken token) {
   MembershipRuntimeHost& host = RequiredHost();
   co_await host.RefreshEmailVerificationAsync(std::move(token), true);
 }

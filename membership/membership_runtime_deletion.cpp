@@ -39,8 +39,8 @@ engine::Task<void> MembershipRuntime::DeleteParentAccountAsync(engine::Cancellat
   WebMembershipTransport transport(MembershipServiceUrls::AccountDeletion(),
                                    kDeletionTimeoutSeconds, false, false);
   DeletionReply reply = co_await transport.SendAsync<DeletionReply>(
-      "POST", "/v1/account/delete", engine::json::WriteRecord(DeletionRequest{}),
-      session->Ticket(), token);
+      "POST", "/v1/account/delete", engine::json::WriteRecord(DeletionRequest{}), session->Ticket(),
+      token);
   if (ParentSessionRevision() != revision)
     throw MembershipException(MembershipCodes::kAccountChanged, 0);
   if (!reply.accepted) throw MembershipException(MembershipCodes::kAccountDeletionUnavailable, 0);

@@ -69,9 +69,8 @@ engine::Task<void> MembershipRuntimeHost::RestoreAsync() {
   RefreshBackground();
 }
 
-engine::Task<void> MembershipRuntimeHost::QueueCredentialWriteAsync(Session session,
-                                                                    std::int64_t revision,
-                                                                    engine::CancellationToken token) {
+engine::Task<void> MembershipRuntimeHost::QueueCredentialWriteAsync(
+    Session session, std::int64_t revision, engine::CancellationToken token) {
   credentialTail_ =
       WriteCredentialsAfterAsync(credentialTail_, std::move(session), revision, std::move(token));
   return credentialTail_;
@@ -141,7 +140,8 @@ bool MembershipRuntimeHost::EmailCacheValid(const std::string& ticket) const {
   return emailTicket_ == ticket && UtcNow() - emailCheckedAt_ < kFactsLifetime;
 }
 
-engine::Task<void> MembershipRuntimeHost::RefreshAccountSetupAsync(engine::CancellationToken token) {
+engine::Task<void> MembershipRuntimeHost::RefreshAccountSetupAsync(
+    engine::CancellationToken token) {
   Session session = client_->ParentSession();
   const std::int64_t revision = MembershipRuntime::ParentSessionRevision();
   if (!session) {
@@ -151,7 +151,8 @@ engine::Task<void> MembershipRuntimeHost::RefreshAccountSetupAsync(engine::Cance
   if (SetupCacheValid(session->Ticket())) co_return;
   std::optional<PlayFabMembershipAccounts::AccountSetup> setup;
   try {
-    setup = co_await PlayFabMembershipAccounts::CreateForTitle().GetAccountSetupAsync(session, token);
+    setup =
+        co_await PlayFabMembershipAccounts::CreateForTitle().GetAccountSetupAsync(session, token);
   } catch (const engine::OperationCanceled&) {
     throw;
   } catch (const std::exception& failure) {

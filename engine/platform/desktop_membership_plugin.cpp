@@ -38,14 +38,13 @@ nlohmann::ordered_json Refused(std::string code, std::string detail = {}) {
 }
 
 nlohmann::ordered_json Absent() {
-  return {{"ok", true},
-          {"sessionState", "absent"},
-          {"session", {{"accountId", ""}, {"ticket", ""}}}};
+  return {
+      {"ok", true}, {"sessionState", "absent"}, {"session", {{"accountId", ""}, {"ticket", ""}}}};
 }
 
 // Owner-only is put right, never refused: a file another tool widened still holds the session.
 void Restrict(const std::filesystem::path& path, mode_t mode) {
-  struct stat facts{};
+  struct stat facts {};
   if (::stat(path.c_str(), &facts) != 0) return;
   if ((facts.st_mode & 07777) != mode) ::chmod(path.c_str(), mode);
 }
@@ -96,13 +95,18 @@ nlohmann::ordered_json DesktopMembershipPlugin::Answer(const nlohmann::json& req
 nlohmann::ordered_json DesktopMembershipPlugin::LoadSession() {
   if (!files_.Exists(sessionFile_)) return Absent();
   KeepOwnerOnly();
+  std::error_code error;
+  const auto size = std::filesystem::file_size(sessionFile_, error);
+  // Checked before reading: the file is shared, and no session needs more than this.
+  if (error || size > kMaxSessionFileBytes)
+    return Refused("store_unavailable", "session unreadable");
   std::string text = files_.ReadText(sessionFile_);
-  if (text.size() > kMaxSessionFileBytes) return Refused("store_unavailable", "session too large");
   nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
   if (!saved.is_object()) return Refused("store_unavailable", "session unreadable");
-  return {{"ok", true},
-          {"sessionState", "present"},
-          {"session", {{"accountId", Text(saved, "accountId")}, {"ticket", Text(saved, "ticket")}}}};
+  return {
+      {"ok", true},
+      {"sessionState", "present"},
+      {"session", {{"accountId", Text(saved, "accountId")}, {"ticket", Text(saved, "ticket")}}}};
 }
 
 void DesktopMembershipPlugin::SaveSession(const std::string& accountId, const std::string& ticket) {

@@ -28,14 +28,14 @@ void NativeMessages::StopListening(const std::string& objectName) {
 }
 
 void NativeMessages::Post(std::string objectName, std::string method, std::string text) {
-  MainThreadQueue::Post([objectName = std::move(objectName), method = std::move(method),
-                        text = std::move(text)] {
-    auto receiver = Receivers().find(objectName);
-    if (receiver == Receivers().end()) return;
-    // A copy, so a receiver that stops listening while it runs stays alive to the end.
-    Receiver deliver = receiver->second;
-    deliver(method, text);
-  });
+  MainThreadQueue::Post(
+      [objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
+        auto receiver = Receivers().find(objectName);
+        if (receiver == Receivers().end()) return;
+        // A copy, so a receiver that stops listening while it runs stays alive to the end.
+        Receiver deliver = receiver->second;
+        deliver(method, text);
+      });
 }
 
 }  // namespace engine

@@ -43,9 +43,9 @@ class MembershipEmailResend {
   // Fails with "transport_required" without a transport.
   explicit MembershipEmailResend(std::shared_ptr<IMembershipTransport> transport);
 
-  engine::Task<MembershipEmailResendResult> SendAsync(std::optional<MembershipParentSession> session,
-                                                      IsCurrent isCurrent,
-                                                      engine::CancellationToken token);
+  engine::Task<MembershipEmailResendResult> SendAsync(
+      std::optional<MembershipParentSession> session, IsCurrent isCurrent,
+      engine::CancellationToken token);
 
  private:
   std::shared_ptr<IMembershipTransport> transport_;

@@ -41,8 +41,8 @@ class PendingEntry {
 
 MembershipNativeResponse Accepted(MembershipNativeResponse answer) {
   if (answer.ok) return answer;
-  std::string code = answer.error.empty() ? std::string(MembershipCodes::kStoreUnavailable)
-                                          : answer.error;
+  std::string code =
+      answer.error.empty() ? std::string(MembershipCodes::kStoreUnavailable) : answer.error;
   if (answer.detail.empty()) throw MembershipException(code, 0);
   throw MembershipException(code, 0, answer.detail);
 }
@@ -55,9 +55,8 @@ engine::Task<MembershipNativeResponse> Send(std::shared_ptr<Pending> pending,
   engine::TaskCompletionSource<MembershipNativeResponse> answer;
   pending->emplace(request.requestId, answer);
   PendingEntry entry(pending, request.requestId);
-  engine::NativeMembershipPlugin::Current().Request(
-      engine::json::WriteRecord(request).dump(-1, ' ', false,
-                                              nlohmann::json::error_handler_t::replace));
+  engine::NativeMembershipPlugin::Current().Request(engine::json::WriteRecord(request).dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace));
   // The timer ends with the answer, so a quick answer leaves no 60-s timer behind.
   auto stopTimer = engine::CancellationSource::CreateLinked({token});
   auto timeout = engine::Delay(timeoutMs / 1000.0, stopTimer.Token());
@@ -99,7 +98,8 @@ engine::Task<MembershipNativeResponse> MembershipNativeBridge::SendAsync(
 void MembershipNativeBridge::OnNativeMembershipMessage(const std::string& json) {
   MembershipNativeResponse answer;
   try {
-    answer = engine::json::ReadRecord<MembershipNativeResponse>(nlohmann::ordered_json::parse(json));
+    answer =
+        engine::json::ReadRecord<MembershipNativeResponse>(nlohmann::ordered_json::parse(json));
   } catch (const std::exception&) {
     return;
   }
@@ -110,10 +110,11 @@ void MembershipNativeBridge::OnNativeMembershipMessage(const std::string& json) 
 
 void MembershipNativeBridge::Awake() {
   Live() = this;
-  engine::NativeMessages::Listen(kObjectName, [this](const std::string& method,
-                                                     const std::string& text) {
-    if (method == "OnNativeMembershipMessage") OnNativeMembershipMessage(text);
-  });
+  engine::NativeMessages::Listen(kObjectName,
+                                 [this](const std::string& method, const std::string& text) {
+                                   if (method == "OnNativeMembershipMessage")
+                                     OnNativeMembershipMessage(text);
+                                 });
 }
 
 void MembershipNativeBridge::OnDestroy() {

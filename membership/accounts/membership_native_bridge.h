@@ -26,8 +26,7 @@ class MembershipNativeBridge final : public engine::Component {
   // Fails with "native_store_timeout", the plug-in's own code ("store_unavailable" when it
   // names none), the request call's failure or the cancellation error.
   engine::Task<MembershipNativeResponse> SendAsync(MembershipNativeRequest request,
-                                                   engine::CancellationToken token,
-                                                   int timeoutMs);
+                                                   engine::CancellationToken token, int timeoutMs);
   // Unreadable, unmatched, id-less and late answers are dropped.
   void OnNativeMembershipMessage(const std::string& json);
 

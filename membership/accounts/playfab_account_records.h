@@ -26,11 +26,11 @@ struct EmailRegistrationRequest {
   std::string TitleId, Email, Password;
   bool RequireBothUsernameAndEmail = false;
   static constexpr auto Fields() {
-    return std::tuple{
-        Field("TitleId", &EmailRegistrationRequest::TitleId),
-        Field("Email", &EmailRegistrationRequest::Email),
-        Field("Password", &EmailRegistrationRequest::Password),
-        Field("RequireBothUsernameAndEmail", &EmailRegistrationRequest::RequireBothUsernameAndEmail)};
+    return std::tuple{Field("TitleId", &EmailRegistrationRequest::TitleId),
+                      Field("Email", &EmailRegistrationRequest::Email),
+                      Field("Password", &EmailRegistrationRequest::Password),
+                      Field("RequireBothUsernameAndEmail",
+                            &EmailRegistrationRequest::RequireBothUsernameAndEmail)};
   }
 };
 
@@ -80,7 +80,9 @@ struct AccountInfo {
 
 struct AccountData {
   std::optional<playfab_account_records::AccountInfo> AccountInfo;
-  static constexpr auto Fields() { return std::tuple{Field("AccountInfo", &AccountData::AccountInfo)}; }
+  static constexpr auto Fields() {
+    return std::tuple{Field("AccountInfo", &AccountData::AccountInfo)};
+  }
 };
 
 struct AccountResponse {
@@ -129,7 +131,9 @@ struct BackendPlayerProfile {
 
 struct ProfileData {
   std::optional<BackendPlayerProfile> PlayerProfile;
-  static constexpr auto Fields() { return std::tuple{Field("PlayerProfile", &ProfileData::PlayerProfile)}; }
+  static constexpr auto Fields() {
+    return std::tuple{Field("PlayerProfile", &ProfileData::PlayerProfile)};
+  }
 };
 
 struct ProfileResponse {

@@ -72,8 +72,8 @@ void CheckCurrent(const PlayFabMembershipAccounts::IsCurrent& isCurrent,
 
 bool PassesLoginFailure(const MembershipException& failure) {
   constexpr std::array kAccountCodes{
-      MembershipCodes::kParentEmailInUse,          MembershipCodes::kParentSignInFailed,
-      MembershipCodes::kParentAccountNotFound,     MembershipCodes::kParentEmailDetailsInvalid,
+      MembershipCodes::kParentEmailInUse,         MembershipCodes::kParentSignInFailed,
+      MembershipCodes::kParentAccountNotFound,    MembershipCodes::kParentEmailDetailsInvalid,
       MembershipCodes::kParentAccountUnavailable, MembershipCodes::kParentEmailAlreadySet};
   return std::find(kAccountCodes.begin(), kAccountCodes.end(), failure.Code()) !=
          kAccountCodes.end();
@@ -85,8 +85,7 @@ bool Confirmed(const records::LoginResponse& reply) {
 
 template <class Request>
 engine::Task<MembershipParentSession> LoginAsync(Transport transport, std::string operation,
-                                                 Request request,
-                                                 engine::CancellationToken token,
+                                                 Request request, engine::CancellationToken token,
                                                  std::string_view errorCode) {
   std::string code(errorCode);
   try {
@@ -95,8 +94,9 @@ engine::Task<MembershipParentSession> LoginAsync(Transport transport, std::strin
     if (reply.code != 200 || !reply.data || !Present(reply.data->SessionTicket) ||
         !IsPlayFabId(reply.data->PlayFabId))
       Fail(code);
-    co_return MembershipParentSession(PlayFabMembershipAccounts::AccountIdFor(*reply.data->PlayFabId),
-                                      *reply.data->SessionTicket);
+    co_return MembershipParentSession(
+        PlayFabMembershipAccounts::AccountIdFor(*reply.data->PlayFabId),
+        *reply.data->SessionTicket);
   } catch (const engine::OperationCanceled&) {
     throw;
   } catch (const MembershipException& failure) {
@@ -106,7 +106,8 @@ engine::Task<MembershipParentSession> LoginAsync(Transport transport, std::strin
   Fail(code);
 }
 
-engine::Task<records::AccountInfo> ReadAccountAsync(Transport transport, MembershipParentSession session,
+engine::Task<records::AccountInfo> ReadAccountAsync(Transport transport,
+                                                    MembershipParentSession session,
                                                     engine::CancellationToken token) {
   token.ThrowIfCancellationRequested();
   auto reply = co_await transport->SendAsync<records::AccountResponse>(
@@ -158,10 +159,9 @@ engine::Task<PlayFabMembershipAccounts::AccountSetup> GetSetup(Transport transpo
   co_return SetupOf(info);
 }
 
-engine::Task<MembershipEmailVerification> EnsureContact(Transport transport, Session session,
-                                                        PlayFabMembershipAccounts::IsCurrent isCurrent,
-                                                        engine::CancellationToken token,
-                                                        bool updateExistingContact) {
+engine::Task<MembershipEmailVerification> EnsureContact(
+    Transport transport, Session session, PlayFabMembershipAccounts::IsCurrent isCurrent,
+    engine::CancellationToken token, bool updateExistingContact) {
   ValidateSession(session);
   CheckCurrent(isCurrent, token);
   records::AccountInfo info = co_await ReadAccountAsync(transport, *session, token);
@@ -194,7 +194,8 @@ std::string NewUsername() {
 }
 
 engine::Task<void> AddEmailLogin(Transport transport, Session session, std::string email,
-                                 std::string password, PlayFabMembershipAccounts::IsCurrent isCurrent,
+                                 std::string password,
+                                 PlayFabMembershipAccounts::IsCurrent isCurrent,
                                  engine::CancellationToken token) {
   ValidateSession(session);
   email = MembershipTextMeasure::Trim(email);
@@ -225,7 +226,8 @@ engine::Task<void> AddEmailLogin(Transport transport, Session session, std::stri
   }
 }
 
-engine::Task<void> SendReset(Transport transport, std::string email, engine::CancellationToken token) {
+engine::Task<void> SendReset(Transport transport, std::string email,
+                             engine::CancellationToken token) {
   if (MembershipTextMeasure::IsBlank(email)) Fail(MembershipCodes::kParentEmailRequired);
   records::RecoveryRequest request{
       PlayFabTitle::Id(), MembershipTextMeasure::Trim(email),
@@ -272,8 +274,8 @@ engine::Task<MembershipParentSession> PlayFabMembershipAccounts::RegisterWithEma
                     token, MembershipCodes::kParentRegistrationFailed);
 }
 
-engine::Task<PlayFabMembershipAccounts::AccountSetup> PlayFabMembershipAccounts::GetAccountSetupAsync(
-    Session session, engine::CancellationToken token) {
+engine::Task<PlayFabMembershipAccounts::AccountSetup>
+PlayFabMembershipAccounts::GetAccountSetupAsync(Session session, engine::CancellationToken token) {
   return GetSetup(transport_, std::move(session), std::move(token));
 }
 
@@ -292,8 +294,8 @@ engine::Task<MembershipEmailVerification> PlayFabMembershipAccounts::EnsureConta
                        updateExistingContact);
 }
 
-engine::Task<void> PlayFabMembershipAccounts::SendPasswordResetAsync(std::string email,
-                                                                     engine::CancellationToken token) {
+engine::Task<void> PlayFabMembershipAccounts::SendPasswordResetAsync(
+    std::string email, engine::CancellationToken token) {
   return SendReset(transport_, std::move(email), std::move(token));
 }
 

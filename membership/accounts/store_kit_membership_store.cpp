@@ -60,8 +60,8 @@ engine::Task<MembershipNativeResponse> StoreKitMembershipStore::SendAfterInitial
       std::move(request), token, MembershipNativeBridge::kTimeoutMs);
 }
 
-engine::Task<std::optional<MembershipParentSession>> StoreKitMembershipStore::LoadParentSessionAsync(
-    engine::CancellationToken token) {
+engine::Task<std::optional<MembershipParentSession>>
+StoreKitMembershipStore::LoadParentSessionAsync(engine::CancellationToken token) {
   MembershipNativeResponse answer = co_await SendAfterInitialize(Operation("loadSession"), token);
   co_return DecodeSavedSession(answer);
 }

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   testing_support::TestRuntime test;
-  engine::NativeMembershipPlugin::Install(std::make_shared<engine::DesktopMembershipPlugin>(argv[1]));
+  engine::NativeMembershipPlugin::Install(
+      std::make_shared<engine::DesktopMembershipPlugin>(argv[1]));
   MembershipRuntime::Configure("horlune", "com.horlune.clocks");
   test.Step(kSettleFrames);
   Report();

@@ -16,7 +16,7 @@
 namespace {
 
 unsigned ModeOf(const std::filesystem::path& path) {
-  struct stat facts{};
+  struct stat facts {};
   EXPECT_EQ(::stat(path.c_str(), &facts), 0) << path;
   return facts.st_mode & 07777;
 }
@@ -24,11 +24,11 @@ unsigned ModeOf(const std::filesystem::path& path) {
 class DesktopMembershipPluginTest : public ::testing::Test {
  protected:
   DesktopMembershipPluginTest() {
-    engine::NativeMessages::Listen("Receiver", [this](const std::string& method,
-                                                      const std::string& text) {
-      EXPECT_EQ(method, "OnNativeMembershipMessage");
-      answers_.push_back(nlohmann::json::parse(text));
-    });
+    engine::NativeMessages::Listen("Receiver",
+                                   [this](const std::string& method, const std::string& text) {
+                                     EXPECT_EQ(method, "OnNativeMembershipMessage");
+                                     answers_.push_back(nlohmann::json::parse(text));
+                                   });
   }
 
   nlohmann::json Ask(nlohmann::json request) {
@@ -39,7 +39,9 @@ class DesktopMembershipPluginTest : public ::testing::Test {
     EXPECT_EQ(answers_.size(), before + 1);
     return answers_.empty() ? nlohmann::json() : answers_.back();
   }
-  void Initialize() { Ask({{"requestId", "i"}, {"operation", "initialize"}, {"receiver", "Receiver"}}); }
+  void Initialize() {
+    Ask({{"requestId", "i"}, {"operation", "initialize"}, {"receiver", "Receiver"}});
+  }
 
   testing_support::TestRuntime test_;
   testing_support::TempFolder home_;

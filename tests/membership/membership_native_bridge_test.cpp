@@ -36,8 +36,9 @@ TEST_F(MembershipNativeBridgeTest, AnAnswerIsPairedByItsIdOnALaterFrame) {
   ASSERT_EQ(plugin_->requests().size(), 1u);
   const auto& sent = plugin_->requests()[0];
   EXPECT_EQ(sent["requestId"].get<std::string>().size(), 32u);
-  EXPECT_EQ(plugin_->texts()[0], R"({"requestId":")" + sent["requestId"].get<std::string>() +
-                                     R"(","operation":"loadSession","receiver":"","accountId":"","ticket":""})");
+  EXPECT_EQ(plugin_->texts()[0],
+            R"({"requestId":")" + sent["requestId"].get<std::string>() +
+                R"(","operation":"loadSession","receiver":"","accountId":"","ticket":""})");
   EXPECT_EQ(sent["receiver"], "");
   EXPECT_EQ(OutcomeOf(load).code, "unfinished");
   test_.Step(3);
@@ -50,7 +51,8 @@ TEST_F(MembershipNativeBridgeTest, UnmatchedEmptyIdAndUnreadableAnswersAreDroppe
   plugin_->scripts["loadSession"].silent = true;
   auto load = Send("loadSession");
   RecordingMembershipPlugin::Deliver(R"({"requestId":"","ok":true})");
-  RecordingMembershipPlugin::Deliver(R"({"requestId":"0123456789abcdef0123456789abcdef","ok":true})");
+  RecordingMembershipPlugin::Deliver(
+      R"({"requestId":"0123456789abcdef0123456789abcdef","ok":true})");
   RecordingMembershipPlugin::Deliver("not json");
   RecordingMembershipPlugin::Deliver(R"({"requestId":7})");
   test_.Step(5);
@@ -66,8 +68,8 @@ TEST_F(MembershipNativeBridgeTest, ALateAnswerIsDroppedAfterTheTimeOut) {
   test_.StepSeconds(0.2f);
   EXPECT_EQ(OutcomeOf(load).code, "native_store_timeout");
   EXPECT_EQ(MembershipNativeBridge::Instance().PendingCount(), 0u);
-  RecordingMembershipPlugin::Deliver(
-      R"({"requestId":")" + *plugin_->LastId("loadSession") + R"(","ok":true})");
+  RecordingMembershipPlugin::Deliver(R"({"requestId":")" + *plugin_->LastId("loadSession") +
+                                     R"(","ok":true})");
   test_.Step(2);
   EXPECT_EQ(OutcomeOf(load).code, "native_store_timeout");
 }

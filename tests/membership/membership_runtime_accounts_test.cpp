@@ -1,9 +1,9 @@
 #include <chrono>
 
 #include "membership/transport/web_membership_transport.h"
+#include "runtime_fixture.h"
 #include "support/fake_playfab_replies.h"
 #include "support/log_capture.h"
-#include "runtime_fixture.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ TEST_F(MembershipRuntimeAccountsTest, AnAppleOnlyAccountKeepsCheckingSinceNoChec
   ASSERT_TRUE(host().AccountSetup());
   EXPECT_TRUE(MembershipAccountMigrationPolicy::NeedsEmail(true, host().AccountSetup()));
 
-  ASSERT_EQ(Run(MembershipRuntime::AddEmailLoginAsync("added@example.com", "secret-7", {})).code, "ok");
+  ASSERT_EQ(Run(MembershipRuntime::AddEmailLoginAsync("added@example.com", "secret-7", {})).code,
+            "ok");
   EXPECT_EQ(MembershipRuntime::ParentEmail(), "added@example.com");
   EXPECT_EQ(MembershipRuntime::ParentAccountId(), session.AccountId());
 }
@@ -143,7 +144,8 @@ TEST_F(MembershipRuntimeAccountsTest, OfTwoRacingSignInsTheLaterFinishedOneFails
 
 TEST_F(MembershipRuntimeAccountsTest, RegistrationSignsTheNewAccountIn) {
   Configure();
-  EXPECT_EQ(Run(MembershipRuntime::RegisterWithEmailAsync("new@example.com", "secret-1", {})).code, "ok");
+  EXPECT_EQ(Run(MembershipRuntime::RegisterWithEmailAsync("new@example.com", "secret-1", {})).code,
+            "ok");
   EXPECT_TRUE(MembershipRuntime::IsSignedIn());
   EXPECT_EQ(MembershipRuntime::ParentEmail(), "new@example.com");
   EXPECT_EQ(Run(MembershipRuntime::RegisterWithEmailAsync("new@example.com", "secret-1", {})).code,
@@ -176,7 +178,8 @@ TEST_F(MembershipRuntimeAccountsTest, TheResendAcceptsOnlyItsTwoAnswers) {
   }
   auto sent = services_.Received().back();
   EXPECT_EQ(sent.body, "{}");
-  EXPECT_EQ(sent.Header("Authorization"), "Bearer " + MembershipRuntime::Host()->Client()->ParentSession()->Ticket());
+  EXPECT_EQ(sent.Header("Authorization"),
+            "Bearer " + MembershipRuntime::Host()->Client()->ParentSession()->Ticket());
 }
 
 TEST_F(MembershipRuntimeAccountsTest, ASignOutDuringTheResendFailsItWithAccountChanged) {

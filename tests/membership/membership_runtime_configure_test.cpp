@@ -63,7 +63,8 @@ TEST_F(MembershipRuntimeConfigureTest, UnconfiguredStateReadsAsSignedOut) {
 
 TEST_F(MembershipRuntimeConfigureTest, AStoredSessionIsRestoredAndLoggedWithoutItsTicket) {
   auto parent = NewParent("parent@example.com");
-  plugin_->saved = testing_support::RecordingMembershipPlugin::Saved{parent.AccountId(), parent.Ticket()};
+  plugin_->saved =
+      testing_support::RecordingMembershipPlugin::Saved{parent.AccountId(), parent.Ticket()};
   testing_support::LogCapture log;
   Configure();
   EXPECT_TRUE(MembershipRuntime::IsSignedIn());
@@ -91,15 +92,17 @@ TEST_F(MembershipRuntimeConfigureTest, AnEmptyOrBrokenStoreLeavesTheRuntimeSigne
 TEST_F(MembershipRuntimeConfigureTest, ASignInBeforeTheRestoreAnswersWins) {
   auto saved = NewParent("saved@example.com");
   auto fresh = NewParent("fresh@example.com");
-  plugin_->saved = testing_support::RecordingMembershipPlugin::Saved{saved.AccountId(), saved.Ticket()};
+  plugin_->saved =
+      testing_support::RecordingMembershipPlugin::Saved{saved.AccountId(), saved.Ticket()};
   plugin_->scripts["loadSession"].silent = true;
   MembershipRuntime::Configure("horlune", "com.horlune.clocks");
   auto signIn = MembershipRuntime::SignInWithEmailAsync("fresh@example.com", "secret-1", {});
   EXPECT_EQ(Run(signIn).code, "ok");
-  nlohmann::json answer{{"requestId", *plugin_->LastId("loadSession")},
-                        {"ok", true},
-                        {"sessionState", "present"},
-                        {"session", {{"accountId", saved.AccountId()}, {"ticket", saved.Ticket()}}}};
+  nlohmann::json answer{
+      {"requestId", *plugin_->LastId("loadSession")},
+      {"ok", true},
+      {"sessionState", "present"},
+      {"session", {{"accountId", saved.AccountId()}, {"ticket", saved.Ticket()}}}};
   testing_support::RecordingMembershipPlugin::Deliver(answer.dump());
   EXPECT_EQ(Run(host().EnsureInitializedAsync()).code, "ok");
   EXPECT_EQ(MembershipRuntime::ParentAccountId(), fresh.AccountId());

@@ -143,7 +143,8 @@ TEST_F(MembershipRuntimeSessionTest, TheWriteIsQueuedBeforeAThrowingHandlerRuns)
 
 TEST_F(MembershipRuntimeSessionTest, AFailedWriteReachesItsCallerAndTheChainGoesOn) {
   Configure();
-  plugin_->scripts["saveSession"].refusal = std::pair{std::string("store_unavailable"), std::string()};
+  plugin_->scripts["saveSession"].refusal =
+      std::pair{std::string("store_unavailable"), std::string()};
   auto signIn = MembershipRuntime::SetParentSessionAsync(NewParent("first@example.com"), {});
   EXPECT_EQ(Run(signIn).code, "store_unavailable");
   EXPECT_TRUE(MembershipRuntime::IsSignedIn());

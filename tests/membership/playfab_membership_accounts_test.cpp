@@ -81,7 +81,8 @@ TEST_F(PlayFabMembershipAccountsTest, ThePlayerIdIsCheckedAndRaisedToUpperCase) 
       EXPECT_EQ(task.Result().AccountId(), "playfab:" + PlayFabTitle::Id() + ":" + upper);
     }
   }
-  backend().ReplyNext("/Client/RegisterPlayFabUser", Ok({{"PlayFabId", "A1"}, {"SessionTicket", " "}}));
+  backend().ReplyNext("/Client/RegisterPlayFabUser",
+                      Ok({{"PlayFabId", "A1"}, {"SessionTicket", " "}}));
   EXPECT_EQ(Run(accounts_.RegisterWithEmailAsync("a@example.com", "secret", {})).code,
             "parent_registration_failed");
 }
@@ -113,14 +114,17 @@ TEST_F(PlayFabMembershipAccountsTest, AccountFactsComeOnlyFromTheSessionsOwnAcco
   auto session = SignIn("parent@example.com", "secret-1");
   auto setup = accounts_.GetAccountSetupAsync(session, {});
   ASSERT_EQ(Run(setup).code, "ok");
-  EXPECT_EQ(setup.Result(), (PlayFabMembershipAccounts::AccountSetup{true, false, "parent@example.com"}));
+  EXPECT_EQ(setup.Result(),
+            (PlayFabMembershipAccounts::AccountSetup{true, false, "parent@example.com"}));
 
   backend().ReplyNext("/Client/GetAccountInfo", Ok({{"AccountInfo", {{"PlayFabId", "FFFF"}}}}));
   EXPECT_EQ(Run(accounts_.GetAccountSetupAsync(session, {})).code, "parent_account_check_failed");
 
   std::size_t before = backend().Received().size();
-  EXPECT_EQ(Run(accounts_.GetAccountSetupAsync(MembershipParentSession(session.AccountId(), "a b"), {})).code,
-            "invalid_parent_session");
+  EXPECT_EQ(
+      Run(accounts_.GetAccountSetupAsync(MembershipParentSession(session.AccountId(), "a b"), {}))
+          .code,
+      "invalid_parent_session");
   EXPECT_EQ(Run(accounts_.GetAccountSetupAsync(std::nullopt, {})).code, "invalid_parent_session");
   EXPECT_EQ(backend().Received().size(), before);
 
@@ -165,13 +169,23 @@ TEST_F(PlayFabMembershipAccountsTest, TheContactTable) {
       // Without any contact address the login address becomes the contact.
       {"none", profileWith(nlohmann::json::array()), "ok", MembershipEmailVerification::Unverified},
       {"no profile", Ok(nlohmann::json::object()), "ok", MembershipEmailVerification::Unverified},
-      {"two", profileWith({contact("a@example.com", "Confirmed"), contact("b@example.com", "Confirmed")}),
-       "parent_email_check_failed", {}},
+      {"two",
+       profileWith({contact("a@example.com", "Confirmed"), contact("b@example.com", "Confirmed")}),
+       "parent_email_check_failed",
+       {}},
       {"blank", profileWith({contact(" ", "Confirmed")}), "parent_email_check_failed", {}},
-      {"null entry", profileWith(nlohmann::json::array({nullptr})), "parent_email_check_failed", {}},
-      {"other player", Ok({{"PlayerProfile", {{"PlayerId", "FFFF"}}}}), "parent_email_check_failed", {}},
-      {"other title", Ok({{"PlayerProfile", {{"PlayerId", id}, {"TitleId", "999"}}}}),
-       "parent_email_check_failed", {}},
+      {"null entry",
+       profileWith(nlohmann::json::array({nullptr})),
+       "parent_email_check_failed",
+       {}},
+      {"other player",
+       Ok({{"PlayerProfile", {{"PlayerId", "FFFF"}}}}),
+       "parent_email_check_failed",
+       {}},
+      {"other title",
+       Ok({{"PlayerProfile", {{"PlayerId", id}, {"TitleId", "999"}}}}),
+       "parent_email_check_failed",
+       {}},
       {"no data", Raw(R"({"code":200})"), "parent_email_check_failed", {}},
   };
   for (auto& c : cases) {
@@ -183,7 +197,8 @@ TEST_F(PlayFabMembershipAccountsTest, TheContactTable) {
     }
   }
   EXPECT_EQ(Calls("/Client/AddOrUpdateContactEmail"), 2);
-  EXPECT_EQ(PlayFabMembershipAccounts::ContactState(std::nullopt), MembershipEmailVerification::Missing);
+  EXPECT_EQ(PlayFabMembershipAccounts::ContactState(std::nullopt),
+            MembershipEmailVerification::Missing);
 }
 
 TEST_F(PlayFabMembershipAccountsTest, AnUpdateReplacesAnotherContactAddress) {
@@ -255,8 +270,10 @@ TEST_F(PlayFabMembershipAccountsTest, AddingALoginChecksItBySigningInAndSetsTheC
   EXPECT_EQ(Calls("/Client/LoginWithEmailAddress"), 2);
 
   backend().AddAccount("someone@example.com", "secret-3");
-  EXPECT_EQ(Run(accounts_.AddEmailLoginAsync(session, "someone@example.com", "secret-3", Always(), {})).code,
-            "parent_account_mismatch");
+  EXPECT_EQ(
+      Run(accounts_.AddEmailLoginAsync(session, "someone@example.com", "secret-3", Always(), {}))
+          .code,
+      "parent_account_mismatch");
 }
 
 TEST_F(PlayFabMembershipAccountsTest, ARevisionMoveMidOperationStopsWithNoFurtherRequest) {
@@ -273,7 +290,8 @@ TEST_F(PlayFabMembershipAccountsTest, ARevisionMoveMidOperationStopsWithNoFurthe
   EXPECT_EQ(Run(task).code, "account_changed");
   EXPECT_EQ(backend().Received().size(), 1u);
 
-  EXPECT_EQ(Run(accounts_.EnsureContactEmailAsync(session, nullptr, {}, false)).code, "account_changed");
+  EXPECT_EQ(Run(accounts_.EnsureContactEmailAsync(session, nullptr, {}, false)).code,
+            "account_changed");
   EXPECT_EQ(backend().Received().size(), 1u);
 }
 

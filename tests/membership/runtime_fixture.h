@@ -32,7 +32,8 @@ class RuntimeFixture : public ::testing::Test {
   }
 
   // A backend account with an e-mail login and a fresh ticket for it.
-  MembershipParentSession NewParent(const std::string& email, const std::string& password = "secret-1") {
+  MembershipParentSession NewParent(const std::string& email,
+                                    const std::string& password = "secret-1") {
     std::string id = backend().AddAccount(email, password);
     return {PlayFabMembershipAccounts::AccountIdFor(id), backend().IssueTicket(id)};
   }

@@ -78,7 +78,8 @@ TestHttpReply FakeMakerServices::Serve(const TestHttpRequest& request) {
     return reply;
   }
   if (request.method != "POST") return Json(405, R"({"error":"method_not_allowed"})");
-  if (request.path == kResendPath) return Json(200, R"({"state":"requested","retryAfterSeconds":60})");
+  if (request.path == kResendPath)
+    return Json(200, R"({"state":"requested","retryAfterSeconds":60})");
   if (request.path == kDeletePath) return Json(200, R"({"accepted":true})");
   return Json(404, R"({"error":"not_found"})");
 }

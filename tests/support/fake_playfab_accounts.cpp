@@ -27,8 +27,12 @@ bool LooksLikeEmail(const std::string& email) {
 
 std::string FakePlayFabAccounts::Add(const std::string& email, const std::string& password) {
   ++issued_;
-  Account account{Hex16(0xA1B2C3D400000000ull + issued_), Hex16(0x5E7700000000ull + issued_), email,
-                  password, std::nullopt, std::nullopt};
+  Account account{Hex16(0xA1B2C3D400000000ull + issued_),
+                  Hex16(0x5E7700000000ull + issued_),
+                  email,
+                  password,
+                  std::nullopt,
+                  std::nullopt};
   accounts_.push_back(account);
   return account.playFabId;
 }

@@ -15,8 +15,7 @@ void PostAfter(int frames, std::string text) {
     RecordingMembershipPlugin::Deliver(text);
     return;
   }
-  engine::AsyncLoop::NextFrame(
-      [frames, text = std::move(text)] { PostAfter(frames - 1, text); });
+  engine::AsyncLoop::NextFrame([frames, text = std::move(text)] { PostAfter(frames - 1, text); });
 }
 
 }  // namespace
