@@ -1,6 +1,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/platform/app_info.h"
+
 #include "runtime_fixture.h"
 
 namespace {
@@ -44,6 +46,9 @@ TEST_F(MembershipRuntimeSessionTest, EachChangeMovesTheRevisionNoticesAndWritesA
   Configure();
   auto first = NewParent("first@example.com");
   auto second = NewParent("second@example.com");
+  // Offline, the facts refresh after a resume fails at once and runs no e-mail check, whose
+  // notice would otherwise land in whichever row the network lets it.
+  engine::AppInfo::SetInternetReachable(false);
 
   EXPECT_EQ(EffectOf([&] { SignInDirectly(first); }), (Effect{1, 1, 1, 0})) << "sign-in";
   EXPECT_EQ(EffectOf([&] { SignInDirectly(first); }), (Effect{0, 0, 1, 0})) << "the same session";
