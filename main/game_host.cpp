@@ -20,12 +20,29 @@
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/render/sprites.h"
+#include "membership/accounts/membership_app_catalog.h"
+#include "membership/membership_runtime.h"
+#include "membership/transport/membership_exception.h"
 
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 // Longer frames (a stall, a debugger) are taken as this much, so the game never jumps ahead.
 constexpr float kLongestFrameSeconds = 0.1f;
+
+constexpr char kMembershipAppId[] = "horlune";
+
+// Before the first scene, so that the saved parent is restored while the splash shows. A game
+// that cannot start the membership layer still runs, without it. Minimising and restoring the
+// window reach its host as pause and resume.
+void StartMembership() {
+  try {
+    MembershipRuntime::Configure(kMembershipAppId,
+                                 MembershipAppCatalog::Find(kMembershipAppId)->BundleId());
+  } catch (const MembershipException& failure) {
+    engine::Log::Warning("[Membership] not started: " + failure.Code());
+  }
+}
 
 void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   if (options.dataDir) engine::DataFolder::Set(*options.dataDir);
@@ -35,6 +52,7 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   engine::PrefsSaver::Install(runtime);
   ConnectLayers();
   RegisterGameScenes();
+  StartMembership();
   runtime.LoadSceneNow(kSplashSceneName);
   // Once the first scene exists and before its first frame: from here on every scene gets the
   // fonts of wide scripts as it loads.

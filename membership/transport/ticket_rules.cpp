@@ -1,49 +1,14 @@
 #include "membership/transport/ticket_rules.h"
 
-#include <cstdint>
-
-namespace {
-
-bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-// Reads one code point; a byte that starts no valid sequence reads as itself.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  std::size_t length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-  if (length <= 1 || at + length > text.size()) {
-    ++at;
-    return lead;
-  }
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      ++at;
-      return lead;
-    }
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  at += length;
-  return code;
-}
-
-}  // namespace
+#include "membership/transport/membership_text_measure.h"
 
 bool MembershipTicketRule::Accepts(std::string_view ticket) const {
   std::size_t units = 0;
   bool blank = true;
   for (std::size_t at = 0; at < ticket.size();) {
-    char32_t c = NextCodePoint(ticket, at);
+    char32_t c = MembershipTextMeasure::NextCodePoint(ticket, at);
     units += c > 0xFFFF ? 2 : 1;
-    bool space = IsWhiteSpace(c);
+    bool space = MembershipTextMeasure::IsWhiteSpace(c);
     blank = blank && space;
     if (forbidLineBreaks && (c == U'\r' || c == U'\n')) return false;
     if (forbidWhiteSpace && space) return false;

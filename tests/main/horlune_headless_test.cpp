@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,7 +21,10 @@
 namespace {
 
 int RunHorlune(const std::string& arguments) {
-  std::string command = std::string(HORLUNE_BINARY) + " " + arguments + " 2>/dev/null";
+  // A data home of its own, so that no parent session saved on this machine takes part.
+  testing_support::TempFolder dataHome;
+  std::string command = "XDG_DATA_HOME=" + dataHome.path().string() + " " +
+                        std::string(HORLUNE_BINARY) + " " + arguments + " 2>/dev/null";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -108,6 +112,27 @@ TEST(HorluneHeadlessTest, WithNoHomeFolderItStopsAndNamesTheFlagThatHelps) {
   ASSERT_TRUE(run);
   EXPECT_EQ(run->exitCode, 0) << run->errors;
   EXPECT_TRUE(std::filesystem::exists(data.path() / "Player" / "PlayerProfile.json"));
+}
+
+TEST(HorluneHeadlessTest, AStoredParentSessionIsRestoredAtStartWithoutItsTicketInTheLog) {
+  testing_support::TempFolder home;
+  auto sessionFile = home.path() / "pellmoor" / "membership" / "session.json";
+  std::filesystem::create_directories(sessionFile.parent_path());
+  testing_support::WriteFile(sessionFile,
+                             R"({"accountId":"playfab:7C41E:A1B2C3","ticket":"TICKET-SECRET-42"})");
+  ::chmod(sessionFile.c_str(), 0644);
+  auto log = home.path() / "log.txt";
+  std::string command = "XDG_DATA_HOME=" + home.path().string() + " " + HORLUNE_BINARY +
+                        " --headless --frames 90 --data-dir " + (home.path() / "data").string() +
+                        " 2>" + log.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  std::string text = testing_support::ReadFile(log);
+  EXPECT_NE(text.find("[Membership] parent session restored"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TICKET-SECRET-42"), std::string::npos);
+  struct stat facts{};
+  ASSERT_EQ(::stat(sessionFile.c_str(), &facts), 0);
+  EXPECT_EQ(facts.st_mode & 0777, 0600u);
 }
 
 TEST(HorluneHeadlessTest, BadFlagsExplainThemselves) {

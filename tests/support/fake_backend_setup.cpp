@@ -2,6 +2,7 @@
 
 #include "engine/net/http_client.h"
 #include "engine/platform/app_info.h"
+#include "membership/transport/membership_service_urls.h"
 #include "membership/transport/playfab_title.h"
 #include "support/file_reading.h"
 
@@ -10,10 +11,12 @@ namespace testing_support {
 FakeBackendSetup::FakeBackendSetup()
     : authority_("Horlune test authority"),
       caBundle_(folder_.path() / "test-ca.pem"),
-      backend_(authority_, PlayFabTitle::Id()) {
+      backend_(authority_, PlayFabTitle::Id()),
+      makerServices_(authority_) {
   WriteFile(caBundle_, authority_.CertificatePem());
   engine::HttpClient::ConfigureShared({caBundle_.string()});
   PlayFabTitle::SetBaseUrlForTesting(backend_.BaseUrl());
+  MembershipServiceUrls::SetOriginForTesting(makerServices_.BaseUrl());
   engine::AppInfo::SetInternetReachable(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/fake_maker_services.h"
 #include "support/fake_playfab_backend.h"
 #include "support/temp_folder.h"
 #include "support/test_certificate_authority.h"
@@ -10,13 +11,15 @@
 namespace testing_support {
 
 // A test runtime whose shared HTTP client trusts only a fresh test authority, with the fake
-// backend as the title's base address and the internet reachable.
+// backend as the title's base address, the maker's fake services as their origin and the
+// internet reachable.
 class FakeBackendSetup {
  public:
   FakeBackendSetup();
 
   TestRuntime& test() { return test_; }
   FakePlayFabBackend& backend() { return backend_; }
+  FakeMakerServices& makerServices() { return makerServices_; }
   const TestCertificateAuthority& authority() const { return authority_; }
   const std::filesystem::path& caBundle() const { return caBundle_; }
 
@@ -24,8 +27,9 @@ class FakeBackendSetup {
   TempFolder folder_;
   TestCertificateAuthority authority_;
   std::filesystem::path caBundle_;
-  // The runtime goes first, and with it the client's connections, before the server stops.
+  // The runtime goes first, and with it the client's connections, before the servers stop.
   FakePlayFabBackend backend_;
+  FakeMakerServices makerServices_;
   TestRuntime test_;
 };
 

@@ -27,10 +27,22 @@ bool LooksLikeEmail(const std::string& email) {
 
 std::string FakePlayFabAccounts::Add(const std::string& email, const std::string& password) {
   ++issued_;
-  Account account{Hex16(0xA1B2C3D400000000ull + issued_), Hex16(0x5E7700000000ull + issued_), email,
-                  password, std::nullopt};
+  Account account{Hex16(0xA1B2C3D400000000ull + issued_),
+                  Hex16(0x5E7700000000ull + issued_),
+                  email,
+                  password,
+                  std::nullopt,
+                  std::nullopt};
   accounts_.push_back(account);
   return account.playFabId;
+}
+
+std::string FakePlayFabAccounts::AddAppleOnly(const std::string& appleSubject) {
+  std::string playFabId = Add("", "");
+  Account& account = accounts_.back();
+  account.email.reset();
+  account.appleSubject = appleSubject;
+  return playFabId;
 }
 
 const FakePlayFabAccounts::Account* FakePlayFabAccounts::Find(const std::string& playFabId) const {
@@ -122,6 +134,7 @@ TestHttpReply FakePlayFabAccounts::ForTicket(const std::string& path,
 TestHttpReply FakePlayFabAccounts::AccountInfo(const Account& account) const {
   nlohmann::json info{{"PlayFabId", account.playFabId}};
   if (account.email) info["PrivateInfo"] = {{"Email", *account.email}};
+  if (account.appleSubject) info["AppleAccountInfo"] = {{"AppleSubjectId", *account.appleSubject}};
   return PlayFabReplies::Ok({{"AccountInfo", info}});
 }
 

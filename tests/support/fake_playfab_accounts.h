@@ -26,6 +26,7 @@ class FakePlayFabAccounts {
     std::optional<std::string> email;
     std::string password;
     std::optional<Contact> contact;
+    std::optional<std::string> appleSubject;
   };
   struct RecoveryMail {
     std::string email;
@@ -36,8 +37,11 @@ class FakePlayFabAccounts {
 
   // Returns the new account's player id.
   std::string Add(const std::string& email, const std::string& password);
+  // An account that signs in only with Apple: no e-mail login yet.
+  std::string AddAppleOnly(const std::string& appleSubject);
   const Account* Find(const std::string& playFabId) const;
   void SetContact(const std::string& playFabId, Contact contact);
+  std::string IssueTicket(const std::string& playFabId) { return NewTicket(playFabId); }
   // Every ticket and token of the account stops working, as after an expiry.
   void ExpireSessions(const std::string& playFabId);
   const std::vector<RecoveryMail>& recoveryMails() const { return recoveryMails_; }

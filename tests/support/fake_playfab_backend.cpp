@@ -25,6 +25,16 @@ std::string FakePlayFabBackend::AddAccount(const std::string& email, const std::
   return accounts_.Add(email, password);
 }
 
+std::string FakePlayFabBackend::AddAppleOnlyAccount(const std::string& appleSubject) {
+  std::lock_guard lock(mutex_);
+  return accounts_.AddAppleOnly(appleSubject);
+}
+
+std::string FakePlayFabBackend::IssueTicket(const std::string& playFabId) {
+  std::lock_guard lock(mutex_);
+  return accounts_.IssueTicket(playFabId);
+}
+
 void FakePlayFabBackend::SetContact(const std::string& playFabId,
                                     FakePlayFabAccounts::Contact contact) {
   std::lock_guard lock(mutex_);

@@ -29,6 +29,9 @@ class FakePlayFabBackend {
 
   // Returns the player id of a new account with this e-mail login.
   std::string AddAccount(const std::string& email, const std::string& password);
+  std::string AddAppleOnlyAccount(const std::string& appleSubject);
+  // A ticket for the account, as a sign-in elsewhere would have given.
+  std::string IssueTicket(const std::string& playFabId);
   void SetContact(const std::string& playFabId, FakePlayFabAccounts::Contact contact);
   void ExpireSessions(const std::string& playFabId);
   std::optional<std::string> Object(const std::string& playFabId, const std::string& name) const;
