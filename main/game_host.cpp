@@ -14,11 +14,13 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics2d/physics_2d_system.h"
+#include "engine/platform/app_info.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/prefs_saver.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
 
 namespace {
@@ -30,6 +32,11 @@ constexpr float kLongestFrameSeconds = 0.1f;
 void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   if (options.dataDir) engine::DataFolder::Set(*options.dataDir);
   engine::Sprites::SetSvgQuality(ArtQualityFor(options.windowWidth, options.windowHeight));
+  // A second start rasterises nothing it has rasterised before.
+  if (auto cacheFolder = engine::ArtCache::DefaultFolder()) {
+    engine::Sprites::UseArtCache(
+        std::make_shared<engine::ArtCache>(*cacheFolder, engine::AppInfo::Version()));
+  }
   engine::Log::Info("Data folder: " + engine::DataFolder::Path().string());
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   engine::PrefsSaver::Install(runtime);
