@@ -87,7 +87,9 @@ int RunWindowed(const LaunchOptions& options) {
   runtimeOptions.screenWidth = options.windowWidth;
   runtimeOptions.screenHeight = options.windowHeight;
   engine::Runtime runtime(runtimeOptions);
-  if (!engine::SdlBackend::Install(runtime, {options.windowWidth, options.windowHeight})) return 2;
+  engine::SdlBackend* backend =
+      engine::SdlBackend::Install(runtime, {options.windowWidth, options.windowHeight});
+  if (!backend) return 2;
   runtime.AddSystem(std::make_unique<engine::AudioSystem>(engine::SdlMixerDriver::OpenOrVirtual()));
   StartGame(runtime, options);
   auto last = std::chrono::steady_clock::now();
@@ -96,6 +98,7 @@ int RunWindowed(const LaunchOptions& options) {
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
     runtime.Step(std::min(delta, kLongestFrameSeconds));
+    backend->WaitForNextFrame();
   }
   FinishGame(runtime);
   return 0;
