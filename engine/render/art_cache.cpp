@@ -131,8 +131,9 @@ void ArtCache::Keep(std::string_view source, const Texture& texture) const {
   }
   AppendNumber(entry, Hash(entry));
   try {
+    // Not flushed to storage: a torn entry fails its checksum and is drawn again.
     AtomicFile::Write(FileSystem::Default(), EntryPath(source, width, height), entry,
-                      AtomicFile::Backup::None);
+                      AtomicFile::Backup::None, AtomicFile::Flush::None);
   } catch (const std::exception& e) {
     Log::Warning(std::string("Art cache: cannot keep an entry: ") + LogSafe(e.what()));
   }
