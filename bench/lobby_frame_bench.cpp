@@ -4,6 +4,8 @@
 #include "app/root/central_control_object.h"
 #include "engine/core/scene.h"
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/render/sprites.h"
+#include "main/game_host.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 void BM_LobbyFrame(benchmark::State& state) {
   testing_support::TestRuntime test;
   engine::HeadlessBackend::Install(test.runtime(), {1600, 900, true});
+  // Art at the quality the game gives a window of this size.
+  engine::Sprites::SetSvgQuality(ArtQualityFor(1600, 900));
   engine::SceneManager::Register("LobbyBenchRoot", [] { BuildCentralControl(); });
   engine::SceneManager::Register(kMainSceneName, BuildMainScene);
   test.runtime().LoadSceneNow("LobbyBenchRoot");

@@ -13,6 +13,8 @@
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/platform/prefs.h"
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/render/sprites.h"
+#include "main/game_host.h"
 #include "engine/render/camera.h"
 #include "games/set_the_time/set_the_time_control.h"
 #include "games/set_the_time/set_the_time_scene.h"
@@ -38,6 +40,8 @@ void DragTheMinuteHand(benchmark::State& state, bool night, bool drawn) {
   testing_support::TestRuntime test;
   testing_support::PointerScript pointer(test);
   engine::HeadlessBackend& backend = engine::HeadlessBackend::Install(test.runtime());
+  // Art at the quality the game gives a window of this size.
+  engine::Sprites::SetSvgQuality(ArtQualityFor(1600, 900));
   test.runtime().AddSystem(std::make_unique<engine::Physics2DSystem>());
   engine::Prefs::SetInt("Language", LanguageCatalog::ByCode("en").Index);
   RegisterGameScenes();

@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "main/game_host.h"
 #include "app/lobby/main_scene.h"
 #include "main/scene_registry.h"
@@ -14,9 +17,12 @@
 namespace {
 
 // A whole start as `horlune --headless` makes it, from an empty data folder to the first lobby
-// frame: splash, profile file, music, and the lobby's own start.
+// frame: splash, profile file, music, and the lobby's own start. The longest single frame is the
+// worst freeze a child would see on the way.
 void BM_SplashToLobbyStart(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   int frames = 0;
+  Clock::duration longest{};
   for (auto _ : state) {
     testing_support::TestRuntime test;
     engine::HeadlessBackend::Install(test.runtime());
@@ -26,13 +32,21 @@ void BM_SplashToLobbyStart(benchmark::State& state) {
     RegisterGameScenes();
     test.runtime().LoadSceneNow(kSplashSceneName);
     frames = 0;
-    while (engine::SceneManager::GetActiveScene().name() != kMainSceneName && frames < 1200) {
+    longest = {};
+    auto timedStep = [&] {
+      Clock::time_point start = Clock::now();
       test.Step();
+      longest = std::max(longest, Clock::now() - start);
+    };
+    while (engine::SceneManager::GetActiveScene().name() != kMainSceneName && frames < 1200) {
+      timedStep();
       ++frames;
     }
-    test.Step();
+    timedStep();
   }
   state.counters["frames"] = frames;
+  state.counters["longest_frame_ms"] =
+      std::chrono::duration<double, std::milli>(longest).count();
 }
 BENCHMARK(BM_SplashToLobbyStart)->Unit(benchmark::kMillisecond);
 

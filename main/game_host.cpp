@@ -14,11 +14,13 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics2d/physics_2d_system.h"
+#include "engine/platform/app_info.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/prefs_saver.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
 #include "membership/accounts/membership_app_catalog.h"
 #include "membership/membership_runtime.h"
@@ -47,6 +49,11 @@ void StartMembership() {
 void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   if (options.dataDir) engine::DataFolder::Set(*options.dataDir);
   engine::Sprites::SetSvgQuality(ArtQualityFor(options.windowWidth, options.windowHeight));
+  // A second start rasterises nothing it has rasterised before.
+  if (auto cacheFolder = engine::ArtCache::DefaultFolder()) {
+    engine::Sprites::UseArtCache(
+        std::make_shared<engine::ArtCache>(*cacheFolder, engine::AppInfo::Version()));
+  }
   engine::Log::Info("Data folder: " + engine::DataFolder::Path().string());
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   engine::PrefsSaver::Install(runtime);
@@ -98,7 +105,9 @@ int RunWindowed(const LaunchOptions& options) {
   runtimeOptions.screenWidth = options.windowWidth;
   runtimeOptions.screenHeight = options.windowHeight;
   engine::Runtime runtime(runtimeOptions);
-  if (!engine::SdlBackend::Install(runtime, {options.windowWidth, options.windowHeight})) return 2;
+  engine::SdlBackend* backend =
+      engine::SdlBackend::Install(runtime, {options.windowWidth, options.windowHeight});
+  if (!backend) return 2;
   runtime.AddSystem(std::make_unique<engine::AudioSystem>(engine::SdlMixerDriver::OpenOrVirtual()));
   StartGame(runtime, options);
   auto last = std::chrono::steady_clock::now();
@@ -107,6 +116,7 @@ int RunWindowed(const LaunchOptions& options) {
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
     runtime.Step(std::min(delta, kLongestFrameSeconds));
+    backend->WaitForNextFrame();
   }
   FinishGame(runtime);
   return 0;

@@ -46,18 +46,20 @@ void RemoveIfOlder(FileSystem& files, const std::filesystem::directory_entry& en
   }
 }
 
-void WritePending(FileSystem& files, const std::filesystem::path& pending, std::string_view text) {
+void WritePending(FileSystem& files, const std::filesystem::path& pending, std::string_view text,
+                  AtomicFile::Flush flush) {
   FileHandle file = files.CreateNew(pending);
   files.WriteAll(file, text);
-  files.Flush(file);
+  if (flush == AtomicFile::Flush::ToStorage) files.Flush(file);
   files.Close(file);
 }
 
 void PutInPlace(FileSystem& files, const std::filesystem::path& pending,
-                const std::filesystem::path& path, AtomicFile::Backup backup) {
+                const std::filesystem::path& path, AtomicFile::Backup backup,
+                AtomicFile::Flush flush) {
   if (backup == AtomicFile::Backup::None) {
     files.Rename(pending, path);
-    files.FlushFolder(FileSystem::FolderOf(path));
+    if (flush == AtomicFile::Flush::ToStorage) files.FlushFolder(FileSystem::FolderOf(path));
   } else if (files.Exists(path)) {
     std::filesystem::path backupPath = path;
     backupPath += ".bak";
@@ -78,14 +80,14 @@ void RemoveLeftover(FileSystem& files, const std::filesystem::path& pending) {
 }  // namespace
 
 void AtomicFile::Write(FileSystem& files, const std::filesystem::path& path, std::string_view text,
-                       Backup backup) {
+                       Backup backup, Flush flush) {
   files.CreateDirectories(path.parent_path());
   std::filesystem::path pending = path;
   pending += std::string(kPendingMark) + NewGuid().ToHex32();
   std::exception_ptr failure;
   try {
-    WritePending(files, pending, text);
-    PutInPlace(files, pending, path, backup);
+    WritePending(files, pending, text, flush);
+    PutInPlace(files, pending, path, backup, flush);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -15,12 +15,17 @@ class AtomicFile {
     Keep,  // the previous content stays as path + ".bak"
     None,
   };
+  enum class Flush {
+    ToStorage,  // survives a power cut: anything a player would lose
+    None,       // a power cut may lose or tear it, but a reader never sees a half-written file:
+                // caches that check what they read
+  };
 
   // Makes the folder, writes text to path + ".pending-" + 32 hex digits (a new file, flushed to
-  // storage), then puts it in place of path. The pending file is removed on any failure, and the
-  // failure is raised.
+  // storage unless told otherwise), then puts it in place of path. The pending file is removed on
+  // any failure, and the failure is raised.
   static void Write(FileSystem& files, const std::filesystem::path& path, std::string_view text,
-                    Backup backup);
+                    Backup backup, Flush flush = Flush::ToStorage);
 
   // Removes the pending files of writes to path that were cut short (a killed process leaves
   // them, each with a copy of a save in it) when they were last written before startedAt.

@@ -21,6 +21,8 @@ struct DrawQuad {
   Color tint = Color::White();
   // Screen-space clip rectangle (lower-left origin); none draws unclipped.
   std::optional<Rect> clip;
+
+  bool operator==(const DrawQuad&) const = default;
 };
 
 // Everything one frame draws, back to front.
@@ -31,6 +33,9 @@ class DrawList {
 
   Color background() const { return background_; }
   const std::vector<DrawQuad>& quads() const { return quads_; }
+
+  // Same background and the same quads in the same order: the same pixels once drawn.
+  bool operator==(const DrawList&) const = default;
 
  private:
   Color background_ = Color::Black();

@@ -1,5 +1,8 @@
 #include "engine/render/render_system.h"
 
+#include <utility>
+
+#include "engine/core/screen.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/screen_layers.h"
 
@@ -12,7 +15,13 @@ void RenderSystem::EarlyUpdate() {
 void RenderSystem::PostLateUpdate() {
   if (!target_.WantsFrame()) return;
   FrameBuilder::Build(list_);
+  ScreenSize size{Screen::width(), Screen::height()};
+  bool unchanged = presentedSize_ == size && list_ == presented_;
+  if (unchanged && !target_.WantsUnchangedFrame()) return;
   target_.Present(list_);
+  // The built list becomes the one to compare with; the old one's storage is reused.
+  std::swap(presented_, list_);
+  presentedSize_ = size;
 }
 
 }  // namespace engine

@@ -9,18 +9,26 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/process_local.h"
-#include "engine/platform/resources.h"
 #include "engine/core/log_text.h"
+#include "engine/platform/resources.h"
+#include "engine/render/art_cache.h"
+#include "engine/render/svg_size.h"
 
 namespace engine {
 namespace {
 
+// A rasterisation is known by its file and pixel size.
+using RasterKey = std::tuple<std::string, int, int>;
+
 struct SpriteStore {
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
+  std::map<RasterKey, std::shared_ptr<Texture>> rasterised;
+  std::shared_ptr<const ArtCache> artCache;
   float svgQuality = Sprites::kDefaultSvgQuality;
 };
 
@@ -60,20 +68,46 @@ SDL_Surface* LoadSvgSurface(const std::vector<char>& bytes, int width, int heigh
   return surface;
 }
 
+std::optional<SvgPixelSize> NaturalSvgSize(const std::vector<char>& bytes) {
+  if (auto size = ReadSvgSize(std::string_view(bytes.data(), bytes.size()))) return size;
+  // Said in a way the reader does not follow: SDL_image knows.
+  SDL_Surface* natural = LoadSvgSurface(bytes, 0, 0);
+  if (!natural) return std::nullopt;
+  SvgPixelSize size{natural->w, natural->h};
+  SDL_FreeSurface(natural);
+  return size;
+}
+
+// From memory, else the disk cache, else rasterised (and then kept in both).
+std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem::path& file,
+                                      const std::vector<char>& bytes, int width, int height) {
+  RasterKey key{file.string(), width, height};
+  if (auto it = store.rasterised.find(key); it != store.rasterised.end()) return it->second;
+  std::string_view source(bytes.data(), bytes.size());
+  std::shared_ptr<Texture> texture =
+      store.artCache ? store.artCache->Find(source, width, height) : nullptr;
+  if (!texture) {
+    texture = Texture::FromSurface(LoadSvgSurface(bytes, width, height));
+    if (!texture) return nullptr;
+    if (store.artCache) store.artCache->Keep(source, *texture);
+  }
+  store.rasterised.emplace(std::move(key), texture);
+  return texture;
+}
+
 // Rasterised at the natural size times the quality, capped at the largest texture side.
-LoadedImage LoadSvg(const std::filesystem::path& file, float quality) {
+LoadedImage LoadSvg(SpriteStore& store, const std::filesystem::path& file) {
   std::vector<char> bytes;
   if (!ReadFile(file, bytes) || bytes.empty()) return {};
-  SDL_Surface* natural = LoadSvgSurface(bytes, 0, 0);
+  std::optional<SvgPixelSize> natural = NaturalSvgSize(bytes);
   if (!natural) return {};
-  int width = natural->w;
-  int height = natural->h;
-  SDL_FreeSurface(natural);
-  float scale = std::min(quality, static_cast<float>(Sprites::kMaxTextureSide) /
-                                      static_cast<float>(std::max(width, height)));
+  int width = natural->width;
+  int height = natural->height;
+  float scale = std::min(store.svgQuality, static_cast<float>(Sprites::kMaxTextureSide) /
+                                               static_cast<float>(std::max(width, height)));
   int scaledWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
   int scaledHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-  return {Texture::FromSurface(LoadSvgSurface(bytes, scaledWidth, scaledHeight)),
+  return {RasteriseSvg(store, file, bytes, scaledWidth, scaledHeight),
           {static_cast<float>(width), static_cast<float>(height)}};
 }
 
@@ -95,7 +129,7 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
     return nullptr;
   }
   LoadedImage image =
-      file->extension() == ".svg" ? LoadSvg(*file, store.svgQuality) : LoadBitmap(*file);
+      file->extension() == ".svg" ? LoadSvg(store, *file) : LoadBitmap(*file);
   if (!image.texture) {
     Log::Warning("Sprites: cannot read " + LogSafe(file->string()) + ": " + SDL_GetError());
     return nullptr;
@@ -107,6 +141,10 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
 
 void Sprites::SetSvgQuality(float quality) {
   if (quality > 0.0f) Store().svgQuality = quality;
+}
+
+void Sprites::UseArtCache(std::shared_ptr<const ArtCache> cache) {
+  Store().artCache = std::move(cache);
 }
 
 }  // namespace engine

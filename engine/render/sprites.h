@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class ArtCache;
+
 // Sprites loaded by resource path without extension ("Avatar/Avatar_00"), from SVG or PNG, kept
 // for the run once loaded.
 class Sprites {
@@ -20,6 +22,8 @@ class Sprites {
   static std::shared_ptr<const Sprite> Load(std::string_view path);
   // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
   static void SetSvgQuality(float quality);
+  // Where rasterised vector art is kept between runs; null (the default) keeps it in memory only.
+  static void UseArtCache(std::shared_ptr<const ArtCache> cache);
 };
 
 }  // namespace engine

@@ -155,4 +155,21 @@ TEST_F(FilesTest, AtomicWriteWithoutBackupSurvivesAFailureAtEveryStep) {
   }
 }
 
+// Caches skip the flushes, and nothing else: the new content is still put in place whole.
+TEST_F(FilesTest, AnUnflushedAtomicWriteLeavesOutOnlyTheFlushes) {
+  testing_support::FailingFileSystem flushed;
+  testing_support::FailingFileSystem unflushed;
+  engine::AtomicFile::Write(flushed, Path("a"), "one", engine::AtomicFile::Backup::None);
+  engine::AtomicFile::Write(unflushed, Path("b"), "two", engine::AtomicFile::Backup::None,
+                            engine::AtomicFile::Flush::None);
+  std::vector<std::string> withoutFlushes;
+  for (const std::string& step : flushed.Calls()) {
+    if (step != "Flush" && step != "FlushFolder") withoutFlushes.push_back(step);
+  }
+  EXPECT_NE(withoutFlushes, flushed.Calls());
+  EXPECT_EQ(unflushed.Calls(), withoutFlushes);
+  EXPECT_EQ(ReadFile(Path("b")), "two");
+  EXPECT_EQ(FileNames(temp.path()), (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace

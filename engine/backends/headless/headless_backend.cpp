@@ -19,13 +19,15 @@ namespace engine {
 HeadlessBackend& HeadlessBackend::Install(Runtime& runtime, HeadlessOptions options) {
   Screen::SetSize(options.width, options.height);
   auto* backend = runtime.AddSystem(
-      std::unique_ptr<HeadlessBackend>(new HeadlessBackend(options.renderEveryFrame)));
+      std::unique_ptr<HeadlessBackend>(new HeadlessBackend(options)));
   runtime.AddSystem(std::make_unique<EventSystem>());
   runtime.AddSystem(std::make_unique<RenderSystem>(*backend));
   return *backend;
 }
 
-HeadlessBackend::HeadlessBackend(bool renderEveryFrame) : renderEveryFrame_(renderEveryFrame) {}
+HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
+    : renderEveryFrame_(options.renderEveryFrame),
+      skipUnchangedFrames_(options.skipUnchangedFrames) {}
 
 HeadlessBackend::~HeadlessBackend() {
   Release();
@@ -69,6 +71,7 @@ bool HeadlessBackend::Draw(const DrawList& list) {
 
 void HeadlessBackend::Present(const DrawList& list) {
   Draw(list);
+  ++framesPresented_;
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::filesystem::path& file) {

@@ -19,6 +19,12 @@
 namespace engine {
 namespace {
 
+FramePacer::Clock::duration DisplayRefresh(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window, &mode) != 0) return FramePacer::RefreshInterval(0);
+  return FramePacer::RefreshInterval(mode.refresh_rate);
+}
+
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -56,7 +62,8 @@ SdlBackend::SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* rende
     : runtime_(runtime),
       window_(window),
       renderer_(renderer),
-      drawer_(std::make_unique<DrawListRenderer>(renderer)) {
+      drawer_(std::make_unique<DrawListRenderer>(renderer)),
+      pacer_(DisplayRefresh(window)) {
   SyncScreenSize();
 }
 
@@ -104,6 +111,8 @@ void SdlBackend::QueueTypedText(const SDL_Event& event) {
 }
 
 void SdlBackend::EarlyUpdate() {
+  pacer_.FrameStarted(FramePacer::Clock::now());
+  presentedThisFrame_ = false;
   FollowTextInput();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -133,6 +142,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
+      pixelsLost_ = true;
       if (minimised_) {
         minimised_ = false;
         runtime_.SendApplicationPause(false);
@@ -146,6 +156,10 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       SyncScreenSize();
+      pixelsLost_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      pixelsLost_ = true;
       break;
     default:
       break;
@@ -160,6 +174,20 @@ void SdlBackend::Present(const DrawList& list) {
   if (!drawn && !drawFailing_) Log::Error("SDL: drawing the frame failed: " + error);
   drawFailing_ = !drawn;
   SDL_RenderPresent(renderer_);
+  // A frame that failed is tried again, even if nothing changes.
+  pixelsLost_ = !drawn;
+  presentedThisFrame_ = true;
+}
+
+void SdlBackend::WaitForNextFrame() {
+  auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+      pacer_.WaitBeforeNextFrame(FramePacer::Clock::now()));
+  if (wait.count() <= 0) return;
+  if (presentedThisFrame_) {
+    SDL_Delay(static_cast<Uint32>(wait.count()));
+  } else {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_pointer_translator.h"
 #include "engine/core/runtime_system.h"
 #include "engine/render/render_target.h"
@@ -24,7 +25,8 @@ struct SdlBackendOptions {
 // A resizable window with an accelerated, vsynced renderer. Each frame it reads SDL's events:
 // pointers go to the input queue, closing the window asks the runtime to quit, minimising and
 // restoring pause and resume the game, focus changes are passed on, and the window's size in
-// pixels is the screen's size.
+// pixels is the screen's size. A frame that would show what the window shows already is not drawn,
+// and frames are paced to the display's refresh.
 class SdlBackend : public RuntimeSystem, public RenderTarget {
  public:
   // Opens the window and adds the backend, the event system and the render system; null with an
@@ -34,7 +36,12 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
 
   void EarlyUpdate() override;
   bool WantsFrame() const override { return true; }
+  bool WantsUnchangedFrame() const override { return pixelsLost_; }
   void Present(const DrawList& list) override;
+
+  // Sleeps until the next frame is due. After a drawn frame nothing shortens the wait, so drawing
+  // keeps to the display's pace; after a skipped one an event (a click, a key) ends it early.
+  void WaitForNextFrame();
 
  private:
   SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
@@ -49,8 +56,12 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
   SDL_Renderer* renderer_;
   std::unique_ptr<DrawListRenderer> drawer_;
   SdlPointerTranslator pointers_;
+  FramePacer pacer_;
   bool minimised_ = false;
   bool drawFailing_ = false;
+  // Shown again, exposed or resized: the window needs its frame even if nothing in it changed.
+  bool pixelsLost_ = true;
+  bool presentedThisFrame_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/render/art_cache.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/log_text.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/file_system.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kMagic = "horlune-art 1\n";
+// Larger than any texture the game makes; bounds what is read before it is checked.
+constexpr int kLargestSide = 8192;
+constexpr std::size_t kChecksumBytes = sizeof(std::uint64_t);
+
+// A quick 64-bit hash; the cache only needs to tell contents apart, not resist an attacker.
+std::uint64_t Hash(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * 0x100000001b3ull;
+    hash ^= hash >> 29;
+  }
+  for (; at < bytes.size(); ++at) {
+    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001b3ull;
+  }
+  return hash;
+}
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+  char bytes[8];
+  std::memcpy(bytes, &value, 8);
+  out.append(bytes, 8);
+}
+
+std::string Hex(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  return text;
+}
+
+bool SizeIsSound(int width, int height) {
+  return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+}
+
+std::size_t PixelBytes(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+ArtCache::ArtCache(std::filesystem::path folder, std::string programVersion)
+    : folder_(std::move(folder)), programVersion_(std::move(programVersion)) {}
+
+std::optional<std::filesystem::path> ArtCache::DefaultFolder() {
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  if (cacheHome && cacheHome[0] == '/') return std::filesystem::path(cacheHome) / "horlune";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::filesystem::path(home) / ".cache" / "horlune";
+  return std::nullopt;
+}
+
+std::filesystem::path ArtCache::EntryPath(std::string_view source, int width, int height) const {
+  return folder_ / (Hex(Hash(source)) + "-" + std::to_string(width) + "x" +
+                    std::to_string(height) + ".art");
+}
+
+// Everything an entry must match before its pixels are used.
+std::string ArtCache::Header(std::string_view source, int width, int height) const {
+  std::string header(kMagic);
+  AppendNumber(header, programVersion_.size());
+  header += programVersion_;
+  AppendNumber(header, Hash(source));
+  AppendNumber(header, source.size());
+  AppendNumber(header, static_cast<std::uint64_t>(width));
+  AppendNumber(header, static_cast<std::uint64_t>(height));
+  return header;
+}
+
+std::shared_ptr<Texture> ArtCache::Find(std::string_view source, int width, int height) const {
+  if (!SizeIsSound(width, height)) return nullptr;
+  std::string header = Header(source, width, height);
+  std::size_t expected = header.size() + PixelBytes(width, height) + kChecksumBytes;
+  std::string entry;
+  try {
+    std::filesystem::path path = EntryPath(source, width, height);
+    if (!FileSystem::Default().Exists(path)) return nullptr;
+    entry = FileSystem::Default().ReadText(path, expected);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Art cache: cannot read an entry: ") + LogSafe(e.what()));
+    return nullptr;
+  }
+  if (entry.size() != expected || !std::string_view(entry).starts_with(header)) return nullptr;
+  std::string_view body(entry.data(), expected - kChecksumBytes);
+  std::uint64_t checksum;
+  std::memcpy(&checksum, entry.data() + body.size(), kChecksumBytes);
+  if (checksum != Hash(body)) return nullptr;
+
+  std::shared_ptr<Texture> texture = Texture::Create(width, height);
+  if (!texture) return nullptr;
+  SDL_Surface* surface = texture->surface();
+  std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(static_cast<char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+                body.data() + header.size() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+  }
+  return texture;
+}
+
+void ArtCache::Keep(std::string_view source, const Texture& texture) const {
+  int width = texture.width();
+  int height = texture.height();
+  if (!SizeIsSound(width, height)) return;
+  std::string entry = Header(source, width, height);
+  const SDL_Surface* surface = texture.surface();
+  std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  entry.reserve(entry.size() + PixelBytes(width, height) + kChecksumBytes);
+  for (int row = 0; row < height; ++row) {
+    entry.append(static_cast<const char*>(surface->pixels) +
+                     static_cast<std::size_t>(row) * surface->pitch,
+                 rowBytes);
+  }
+  AppendNumber(entry, Hash(entry));
+  try {
+    // Not flushed to storage: a torn entry fails its checksum and is drawn again.
+    AtomicFile::Write(FileSystem::Default(), EntryPath(source, width, height), entry,
+                      AtomicFile::Backup::None, AtomicFile::Flush::None);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Art cache: cannot keep an entry: ") + LogSafe(e.what()));
+  }
+}
+
+}  // namespace engine

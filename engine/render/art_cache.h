@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Rasterised art kept on disk between runs, one file per source content and pixel size. An entry
+// written by another version of the program, or damaged, counts as missing and is written anew.
+class ArtCache {
+ public:
+  ArtCache(std::filesystem::path folder, std::string programVersion);
+
+  // $XDG_CACHE_HOME/horlune, else ~/.cache/horlune; nullopt when neither is known.
+  static std::optional<std::filesystem::path> DefaultFolder();
+
+  // The pixels kept for this source at this size; null when there are none that can be trusted.
+  std::shared_ptr<Texture> Find(std::string_view source, int width, int height) const;
+  // Keeps the texture as the source's rasterisation at its size. A failure is logged: the art is
+  // still drawn, only rasterised again next time.
+  void Keep(std::string_view source, const Texture& texture) const;
+
+  // The file that holds (or would hold) the entry.
+  std::filesystem::path EntryPath(std::string_view source, int width, int height) const;
+
+ private:
+  std::string Header(std::string_view source, int width, int height) const;
+
+  std::filesystem::path folder_;
+  std::string programVersion_;
+};
+
+}  // namespace engine

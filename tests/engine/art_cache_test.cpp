@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/resources.h"
+#include "engine/render/art_cache.h"
+#include "engine/render/sprites.h"
+#include "engine/render/texture.h"
+#include "support/temp_folder.h"
+#include "support/test_runtime.h"
+#include "ui_test_scene.h"
+
+using engine::ArtCache;
+using engine::Texture;
+
+namespace {
+
+constexpr std::string_view kSource = "<svg width=\"3\" height=\"2\"/>";
+
+// A small texture whose every pixel differs, so that a shifted or truncated copy shows.
+std::shared_ptr<Texture> Pattern(int width, int height, int seed) {
+  auto texture = Texture::Create(width, height);
+  SDL_Surface* surface = texture->surface();
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int i = 0; i < width * 4; ++i) row[i] = static_cast<Uint8>(seed + y * 31 + i * 7);
+  }
+  return texture;
+}
+
+bool SamePixels(const Texture& a, const Texture& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* rowA = static_cast<const Uint8*>(a.surface()->pixels) + y * a.surface()->pitch;
+    const auto* rowB = static_cast<const Uint8*>(b.surface()->pixels) + y * b.surface()->pitch;
+    if (!std::equal(rowA, rowA + a.width() * 4, rowB)) return false;
+  }
+  return true;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class ArtCacheTest : public ::testing::Test {
+ protected:
+  std::optional<testing_support::TestRuntime> run_{std::in_place};
+  testing_support::TempFolder folder_;
+  ArtCache cache_{folder_.path() / "horlune", "1.0.0"};
+};
+
+TEST_F(ArtCacheTest, GivesBackWhatItKeptAndNothingElse) {
+  EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
+  auto kept = Pattern(3, 2, 5);
+  cache_.Keep(kSource, *kept);
+
+  auto found = cache_.Find(kSource, 3, 2);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(SamePixels(*found, *kept));
+  EXPECT_EQ(cache_.Find(kSource, 2, 3), nullptr);
+  EXPECT_EQ(cache_.Find("<svg width=\"3\" height=\"3\"/>", 3, 2), nullptr);
+}
+
+TEST_F(ArtCacheTest, AnotherVersionsEntryIsAMissAndIsReplaced) {
+  cache_.Keep(kSource, *Pattern(3, 2, 5));
+  ArtCache newer(folder_.path() / "horlune", "1.0.1");
+  EXPECT_EQ(newer.Find(kSource, 3, 2), nullptr);
+
+  auto redrawn = Pattern(3, 2, 9);
+  newer.Keep(kSource, *redrawn);
+  auto found = newer.Find(kSource, 3, 2);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(SamePixels(*found, *redrawn));
+  EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
+}
+
+TEST_F(ArtCacheTest, ADamagedEntryIsAMiss) {
+  cache_.Keep(kSource, *Pattern(3, 2, 5));
+  std::filesystem::path entry = cache_.EntryPath(kSource, 3, 2);
+  const std::string sound = ReadAll(entry);
+  ASSERT_FALSE(sound.empty());
+
+  std::string flipped = sound;
+  flipped[flipped.size() - 12] ^= 0x40;  // one pixel byte
+  std::string grown = sound + "x";
+  for (const std::string& damaged :
+       {flipped, sound.substr(0, sound.size() - 1), sound.substr(0, 10), grown, std::string()}) {
+    WriteAll(entry, damaged);
+    EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr) << damaged.size() << " bytes";
+  }
+  std::filesystem::remove(entry);
+  std::filesystem::create_directory(entry);
+  EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
+}
+
+class SpritesArtCacheTest : public ArtCacheTest {
+ protected:
+  SpritesArtCacheTest() { StartRun(); }
+
+  // The game starting again: nothing in memory, the same cache on disk.
+  void StartRun() {
+    if (run_) {
+      run_.reset();
+      run_.emplace();
+    }
+    engine::Resources::SetRoot(ui_test::FixturesRoot());
+    engine::Sprites::UseArtCache(shared_);
+  }
+
+  std::string source_ = ReadAll(ui_test::FixturesRoot() / "Shapes" / "half_green.svg");
+  std::shared_ptr<const ArtCache> shared_ =
+      std::make_shared<ArtCache>(folder_.path() / "horlune", "1.0.0");
+};
+
+TEST_F(SpritesArtCacheTest, ASecondRunTakesTheArtFromTheCache) {
+  auto first = engine::Sprites::Load("Shapes/half_green");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(shared_->Find(source_, 60, 30), nullptr);
+
+  // Planted pixels show that the next run reads the cache instead of rasterising.
+  auto planted = Pattern(60, 30, 3);
+  shared_->Keep(source_, *planted);
+  StartRun();
+  auto second = engine::Sprites::Load("Shapes/half_green");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(SamePixels(*second->texture(), *planted));
+  EXPECT_EQ(second->rect().width, 40);
+}
+
+TEST_F(SpritesArtCacheTest, ADamagedEntryIsRasterisedAgainAndRewritten) {
+  auto fresh = engine::Sprites::Load("Shapes/half_green");
+  ASSERT_NE(fresh, nullptr);
+  std::filesystem::path entry = shared_->EntryPath(source_, 60, 30);
+  WriteAll(entry, ReadAll(entry).substr(0, 100));
+
+  StartRun();
+  auto again = engine::Sprites::Load("Shapes/half_green");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(SamePixels(*again->texture(), *fresh->texture()));
+  auto rewritten = shared_->Find(source_, 60, 30);
+  ASSERT_NE(rewritten, nullptr);
+  EXPECT_TRUE(SamePixels(*rewritten, *fresh->texture()));
+}
+
+}  // namespace
