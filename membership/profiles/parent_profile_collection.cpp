@@ -1,11 +1,10 @@
 #include "membership/profiles/parent_profile_collection.h"
 
+#include <algorithm>
 #include <optional>
-#include <regex>
 #include <set>
 #include <tuple>
 
-#include "engine/json/compact_writer.h"
 #include "engine/json/json_error.h"
 #include "engine/json/record_mapping.h"
 #include "engine/json/strict_reader.h"
@@ -39,14 +38,29 @@ struct WireCollection {
   throw MembershipException(MembershipCodes::kProfilesInvalid, 0);
 }
 
-bool IsAppMarker(const std::string& text) {
-  static const std::regex kPattern("[a-z][a-z0-9_]{0,39}");
-  return std::regex_match(text, kPattern);
+// Hand-written matchers of the two whole-text patterns: every profile write checks forty of
+// them, and the regular-expression engine alone cost more than the rest of the write.
+bool IsLowerLetter(char c) {
+  return c >= 'a' && c <= 'z';
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// "^[a-z][a-z0-9_]{0,39}$"
+bool IsAppMarker(const std::string& text) {
+  if (text.empty() || text.size() > 40 || !IsLowerLetter(text[0])) return false;
+  return std::all_of(text.begin() + 1, text.end(),
+                     [](char c) { return IsLowerLetter(c) || IsDigit(c) || c == '_'; });
+}
+
+// "^profile_[a-f0-9]{32}$"
 bool IsProfileId(const std::string& text) {
-  static const std::regex kPattern("profile_[a-f0-9]{32}");
-  return std::regex_match(text, kPattern);
+  constexpr std::string_view kPrefix = "profile_";
+  if (text.size() != kPrefix.size() + 32 || !text.starts_with(kPrefix)) return false;
+  return std::all_of(text.begin() + kPrefix.size(), text.end(),
+                     [](char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); });
 }
 
 bool IsValidName(const std::string& name) {
@@ -102,7 +116,12 @@ std::string ParentProfileCollection::ToJson() const {
   object["schemaVersion"] = schemaVersion;
   object["profiles"] = engine::json::WriteValue(profiles);
   object["importedApps"] = importedApps;
-  return engine::json::WriteCompact(object, engine::json::FloatStyle::Float64);
+  // Whole numbers, texts and flags only, so the library's own compact form is the written one.
+  try {
+    return object.dump();
+  } catch (const nlohmann::json::type_error&) {
+    Invalid();  // a text that is not UTF-8
+  }
 }
 
 ParentProfileCollection ParentProfileCollection::FromJson(const std::string& json) {

@@ -51,6 +51,7 @@ TEST(ParentProfileCollectionTest, WritesTheThreeKeysCompactlyInOrder) {
                 R"(","name":"Ada","age":7,"avatar":1,"hasAge":true}],"importedApps":["horlune"]})");
   EXPECT_EQ(ParentProfileCollection::Empty().ToJson(),
             R"({"schemaVersion":2,"profiles":[],"importedApps":[]})");
+  EXPECT_EQ(CodeOf([] { ListJson({Child(1, "Bad \xFF byte")}); }), "profiles_invalid");
 }
 
 TEST(ParentProfileCollectionTest, ReadsMigratesAndRefusesStoredText) {
