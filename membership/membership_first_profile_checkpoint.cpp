@@ -20,8 +20,8 @@ std::string KeyOf(const std::string& accountId) {
 }
 
 std::string RequiredKey() {
-  auto account = MembershipRuntime::IsSignedIn() ? MembershipRuntime::ParentAccountId()
-                                                 : std::nullopt;
+  auto account =
+      MembershipRuntime::IsSignedIn() ? MembershipRuntime::ParentAccountId() : std::nullopt;
   if (!account) throw MembershipException(MembershipCodes::kSignInRequired, 0);
   return KeyOf(*account);
 }

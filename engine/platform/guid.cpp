@@ -66,7 +66,8 @@ std::optional<Guid> FromHexFields(std::string_view text) {
     text.remove_prefix(prefix.size() + width);
     return true;
   };
-  if (!take("{0x", 8) || !take(",0x", 4) || !take(",0x", 4) || !take(",{0x", 2)) return std::nullopt;
+  if (!take("{0x", 8) || !take(",0x", 4) || !take(",0x", 4) || !take(",{0x", 2))
+    return std::nullopt;
   for (int i = 0; i < 7; ++i)
     if (!take(",0x", 2)) return std::nullopt;
   if (text != "}}") return std::nullopt;
@@ -79,8 +80,8 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
   text = Stripped(text);
   if (text.size() == 32) return FromDigits(text);
   if (text.size() == 36) return FromHyphenated(text);
-  if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') ||
-                            (text.front() == '(' && text.back() == ')')))
+  if (text.size() == 38 &&
+      ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
     return FromHyphenated(text.substr(1, 36));
   return FromHexFields(text);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/json/record_mapping.h"
+#include "membership/cloudsave/cloud_object_names.h"
 
 // The wire records of the backend's object store; JSON keys are the backend's own names.
 namespace playfab_cloud_records {
@@ -62,9 +63,9 @@ struct ObjectRecord {
 struct ObjectMap {
   std::optional<ObjectRecord> OtherApp, Profiles, Horlune;
   static constexpr auto Fields() {
-    return std::tuple{Field("lunewords", &ObjectMap::OtherApp),
-                      Field("profiles", &ObjectMap::Profiles),
-                      Field("horlune", &ObjectMap::Horlune)};
+    return std::tuple{Field(CloudObjectNames::kOtherApp.data(), &ObjectMap::OtherApp),
+                      Field(CloudObjectNames::kProfiles.data(), &ObjectMap::Profiles),
+                      Field(CloudObjectNames::kHorlune.data(), &ObjectMap::Horlune)};
   }
 };
 

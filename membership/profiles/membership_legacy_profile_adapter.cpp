@@ -1,7 +1,7 @@
 #include "membership/profiles/membership_legacy_profile_adapter.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
@@ -111,7 +111,7 @@ engine::Task<void> MembershipLegacyProfileAdapter::DeleteAsync(std::string id,
 
 engine::Task<std::vector<std::optional<ParentChildProfile>>>
 MembershipLegacyProfileAdapter::ReadOldPlayersAsync(ReadOldPlayers read,
-                                                   engine::CancellationToken token) {
+                                                    engine::CancellationToken token) {
   std::string unreadable;
   try {
     OldPlayers players = co_await read(token);
@@ -140,9 +140,9 @@ engine::Task<ParentProfileCollection> MembershipLegacyProfileAdapter::LoadWithIm
   auto old = co_await ReadOldPlayersAsync(std::move(read), token);
   std::vector<ParentChildProfile> seeds = Seeds(old);
   if (seeds.size() < old.size())
-    engine::Log::Info("[Membership] old profiles not imported: " +
-                      std::to_string(old.size() - seeds.size()) + " of " +
-                      std::to_string(old.size()));
+    engine::Log::Info(
+        "[Membership] old profiles not imported: " + std::to_string(old.size() - seeds.size()) +
+        " of " + std::to_string(old.size()));
   co_await store->ImportLegacyAsync(app, std::move(seeds), token);
   co_return co_await store->LoadAsync(token);
 }

@@ -136,8 +136,8 @@ engine::Task<void> MembershipParentProfileSession::ReadAsync(StatePtr state, boo
   state->ownerRevision = version;
   state->loaded = std::move(result.profiles);
   if (!state->selected || FindId(*state->loaded, *state->selected) == state->loaded->end())
-    state->selected = state->loaded->empty() ? std::nullopt
-                                             : std::optional(state->loaded->front().id);
+    state->selected =
+        state->loaded->empty() ? std::nullopt : std::optional(state->loaded->front().id);
   state->RememberSelection();
 }
 
@@ -171,8 +171,9 @@ engine::Task<ParentChildProfile> MembershipParentProfileSession::SaveLockedAsync
   if (!saved.SameDetails(copy)) Fail(MembershipCodes::kCloudWriteUnconfirmed);
 
   auto& loaded = *state->loaded;
-  auto place = std::find_if(loaded.begin(), loaded.end(),
-                            [&](const ParentChildProfile& profile) { return profile.id == saved.id; });
+  auto place = std::find_if(loaded.begin(), loaded.end(), [&](const ParentChildProfile& profile) {
+    return profile.id == saved.id;
+  });
   if (place != loaded.end())
     *place = saved.Copy();
   else
@@ -200,7 +201,8 @@ engine::Task<void> MembershipParentProfileSession::DeleteLockedAsync(
   token.ThrowIfCancellationRequested();
   state->RequireCurrent(who, version);
 
-  std::erase_if(*state->loaded, [&](const ParentChildProfile& profile) { return profile.id == id; });
+  std::erase_if(*state->loaded,
+                [&](const ParentChildProfile& profile) { return profile.id == id; });
   if (state->selected == id) state->selected = state->loaded->front().id;
   state->displayOwner = state->owner;
   state->displaySelected = state->SelectedNow();

@@ -24,9 +24,9 @@ struct ParentChildProfile {
 
   static constexpr auto Fields() {
     using engine::json::Field;
-    return std::tuple{Field("id", &ParentChildProfile::id), Field("name", &ParentChildProfile::name),
-                      Field("age", &ParentChildProfile::age),
-                      Field("avatar", &ParentChildProfile::avatar),
-                      Field("hasAge", &ParentChildProfile::hasAge)};
+    return std::tuple{
+        Field("id", &ParentChildProfile::id), Field("name", &ParentChildProfile::name),
+        Field("age", &ParentChildProfile::age), Field("avatar", &ParentChildProfile::avatar),
+        Field("hasAge", &ParentChildProfile::hasAge)};
   }
 };

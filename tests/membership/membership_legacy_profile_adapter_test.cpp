@@ -76,7 +76,8 @@ class MembershipLegacyProfileAdapterTest : public membership_tests::CloudFixture
 
 TEST_F(MembershipLegacyProfileAdapterTest, TheMarkerIsTrimmedAndLowered) {
   EXPECT_EQ(Make("  HorLune ").App(), "horlune");
-  for (const std::string& bad : std::vector<std::string>{"2clocks", "hor-lune", std::string(41, 'a'), ""})
+  for (const std::string& bad :
+       std::vector<std::string>{"2clocks", "hor-lune", std::string(41, 'a'), ""})
     EXPECT_THROW(Make(bad), std::invalid_argument) << bad;
 }
 
@@ -129,7 +130,8 @@ TEST_F(MembershipLegacyProfileAdapterTest, CreateImportsFirstButUpdateAndDeleteN
   EXPECT_EQ(reads_, 0);
   ASSERT_EQ(Run(adapter.CreateAsync(Child(5), {})).code, "ok");
   EXPECT_EQ(reads_, 1);
-  EXPECT_EQ(StoredProfiles(), (ParentProfileCollection{2, {Child(1), Child(2), Child(5)}, {"horlune"}}.ToJson()));
+  EXPECT_EQ(StoredProfiles(),
+            (ParentProfileCollection{2, {Child(1), Child(2), Child(5)}, {"horlune"}}.ToJson()));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/async/cancellation_source.h"
-#include "memory_profile_store.h"
 #include "membership/profiles/membership_parent_profile_session.h"
+#include "memory_profile_store.h"
 #include "profile_samples.h"
 #include "support/test_runtime.h"
 #include "transport_outcome.h"

@@ -62,7 +62,8 @@ TEST(ParentProfileCollectionTest, ReadsMigratesAndRefusesStoredText) {
   };
   const Case cases[] = {
       {R"({"schemaVersion":1,"profiles":[{"id":")" + id + R"(","name":"Bo","age":4,"avatar":3},
-         {"id":")" + Child(2).id + R"(","name":"Cy","age":0,"hasAge":true}]})",
+         {"id":")" +
+           Child(2).id + R"(","name":"Cy","age":0,"hasAge":true}]})",
        "ok"},
       {R"({"schemaVersion":1,"profiles":[]})", "ok"},
       {R"({"schemaVersion":1})", "profiles_invalid"},
@@ -108,25 +109,49 @@ TEST(ParentProfileCollectionTest, ValidationRulesForChildrenAndMarkers) {
   };
   const Case cases[] = {
       {"valid", [](auto&) {}, "ok"},
-      {"80 units and outer spaces", [](auto& l) { l.profiles[0].name = "  " + std::string(80, 'a') + " "; }, "ok"},
+      {"80 units and outer spaces",
+       [](auto& l) { l.profiles[0].name = "  " + std::string(80, 'a') + " "; }, "ok"},
       {"81 units", [](auto& l) { l.profiles[0].name = std::string(81, 'a'); }, "profiles_invalid"},
       {"40 emoji", [&](auto& l) { l.profiles[0].name = fortyEmoji; }, "ok"},
       {"41 emoji", [&](auto& l) { l.profiles[0].name = fortyOneEmoji; }, "profiles_invalid"},
       {"line break", [](auto& l) { l.profiles[0].name = "Ada\nLee"; }, "profiles_invalid"},
-      {"lone surrogate", [](auto& l) { l.profiles[0].name = "Ada\xED\xA0\x80"; }, "profiles_invalid"},
+      {"lone surrogate", [](auto& l) { l.profiles[0].name = "Ada\xED\xA0\x80"; },
+       "profiles_invalid"},
       {"blank", [](auto& l) { l.profiles[0].name = " \t"; }, "profiles_invalid"},
-      {"age without flag", [](auto& l) { l.profiles[0].age = 5; l.profiles[0].hasAge = false; }, "profiles_invalid"},
-      {"age 0 with flag", [](auto& l) { l.profiles[0].age = 0; l.profiles[0].hasAge = true; }, "ok"},
-      {"age 19", [](auto& l) { l.profiles[0].age = 19; l.profiles[0].hasAge = true; }, "profiles_invalid"},
+      {"age without flag",
+       [](auto& l) {
+         l.profiles[0].age = 5;
+         l.profiles[0].hasAge = false;
+       },
+       "profiles_invalid"},
+      {"age 0 with flag",
+       [](auto& l) {
+         l.profiles[0].age = 0;
+         l.profiles[0].hasAge = true;
+       },
+       "ok"},
+      {"age 19",
+       [](auto& l) {
+         l.profiles[0].age = 19;
+         l.profiles[0].hasAge = true;
+       },
+       "profiles_invalid"},
       {"avatar 5", [](auto& l) { l.profiles[0].avatar = 5; }, "profiles_invalid"},
       {"avatar -1", [](auto& l) { l.profiles[0].avatar = -1; }, "profiles_invalid"},
-      {"upper-case id", [](auto& l) { l.profiles[0].id = "profile_" + std::string(32, 'A'); }, "profiles_invalid"},
+      {"upper-case id", [](auto& l) { l.profiles[0].id = "profile_" + std::string(32, 'A'); },
+       "profiles_invalid"},
       {"id with line feed", [](auto& l) { l.profiles[0].id += "\n"; }, "profiles_invalid"},
       {"repeated id", [](auto& l) { l.profiles[1].id = l.profiles[0].id; }, "profiles_invalid"},
-      {"marker equal to an id", [](auto& l) { l.importedApps.push_back(l.profiles[0].id); }, "profiles_invalid"},
+      {"marker equal to an id", [](auto& l) { l.importedApps.push_back(l.profiles[0].id); },
+       "profiles_invalid"},
       {"repeated marker", [](auto& l) { l.importedApps.push_back("horlune"); }, "profiles_invalid"},
-      {"marker with a digit first", [](auto& l) { l.importedApps = {"2clocks"}; }, "profiles_invalid"},
-      {"21 children", [](auto& l) { for (int i = 3; i <= 21; ++i) l.profiles.push_back(Child(i)); }, "profiles_invalid"},
+      {"marker with a digit first", [](auto& l) { l.importedApps = {"2clocks"}; },
+       "profiles_invalid"},
+      {"21 children",
+       [](auto& l) {
+         for (int i = 3; i <= 21; ++i) l.profiles.push_back(Child(i));
+       },
+       "profiles_invalid"},
       {"schema 1", [](auto& l) { l.schemaVersion = 1; }, "profiles_invalid"},
   };
   for (const auto& c : cases) EXPECT_EQ(with(c.change), c.code) << c.what;
@@ -240,7 +265,8 @@ TEST_F(MembershipParentProfileStoreTest, AWriteBetweenReadAndWriteIsReportedAsAC
   StoreProfiles(ListJson({Child(1)}));
   backend().HoldNext("/Object/SetObjects");
   auto late = store_.CreateAsync(Child(2), {});
-  ASSERT_TRUE(testing_support::StepUntil(setup_.test(), [&] { return backend().HeldCount() == 1; }));
+  ASSERT_TRUE(
+      testing_support::StepUntil(setup_.test(), [&] { return backend().HeldCount() == 1; }));
   ASSERT_EQ(Run(store_.CreateAsync(Child(3), {})).code, "ok");
   backend().ReleaseHeld();
   EXPECT_EQ(Run(late).code, "cloud_conflict");

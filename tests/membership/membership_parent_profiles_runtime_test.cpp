@@ -98,7 +98,8 @@ TEST_F(MembershipParentProfilesRuntimeTest, TheFirstProfileIsOwedPerParentAndCan
 
 // This device goes through the runtime; the other device is the same parent signed in there with
 // a ticket of its own, on the same backend.
-TEST_F(MembershipParentProfilesRuntimeTest, TwoDevicesEditTheListAndARefusedWriteIsRetriedWithNoLoss) {
+TEST_F(MembershipParentProfilesRuntimeTest,
+       TwoDevicesEditTheListAndARefusedWriteIsRetriedWithNoLoss) {
   Configure();
   MembershipParentSession parent = NewParent("parent@example.com");
   SignIn(parent);
@@ -114,9 +115,9 @@ TEST_F(MembershipParentProfilesRuntimeTest, TwoDevicesEditTheListAndARefusedWrit
         std::make_shared<WebMembershipTransport>(PlayFabTitle::BaseUrl(), 15, false, true),
         elsewhere, [] { return true; });
   };
-  MembershipParentProfileSession there(std::make_shared<MembershipParentProfileStore>(openElsewhere),
-                                       [elsewhere] { return elsewhere.AccountId(); },
-                                       [] { return std::int64_t{1}; });
+  MembershipParentProfileSession there(
+      std::make_shared<MembershipParentProfileStore>(openElsewhere),
+      [elsewhere] { return elsewhere.AccountId(); }, [] { return std::int64_t{1}; });
 
   ASSERT_EQ(Run(here.LoadAsync({})).code, "ok");
   ASSERT_EQ(Run(here.SaveAsync(Child(1, "Ada"), true, {})).code, "ok");

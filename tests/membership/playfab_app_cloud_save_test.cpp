@@ -97,9 +97,9 @@ TEST_F(PlayFabAppCloudSaveTest, AStoredTextIsJudgedLikeAWrittenOne) {
       {{{"ObjectName", ""}}, "ok"},
   };
   for (const auto& c : cases) {
-    backend().ReplyNext("/Object/GetObjects", Ok({{"Entity", entity},
-                                                  {"ProfileVersion", 3},
-                                                  {"Objects", {{"profiles", c.record}}}}));
+    backend().ReplyNext(
+        "/Object/GetObjects",
+        Ok({{"Entity", entity}, {"ProfileVersion", 3}, {"Objects", {{"profiles", c.record}}}}));
     auto task = Open().ReadAsync({});
     EXPECT_EQ(Run(task).code, c.code) << c.record.dump().substr(0, 60);
     if (c.code == "ok") {
@@ -169,7 +169,8 @@ TEST_F(PlayFabAppCloudSaveTest, OnlyOneConfirmedResultForThisObjectIsASuccess) {
     std::string code;
   };
   const Case cases[] = {
-      {{{"ProfileVersion", 0}, {"SetResults", {{{"ObjectName", "profiles"}, {"SetResult", "None"}}}}},
+      {{{"ProfileVersion", 0},
+        {"SetResults", {{{"ObjectName", "profiles"}, {"SetResult", "None"}}}}},
        "ok"},
       {{{"ProfileVersion", 1},
         {"SetResults", {{{"ObjectName", "profiles"}, {"SetResult", "Deleted"}}}}},
@@ -182,8 +183,7 @@ TEST_F(PlayFabAppCloudSaveTest, OnlyOneConfirmedResultForThisObjectIsASuccess) {
          {{{"ObjectName", "profiles"}, {"SetResult", "Updated"}},
           {{"ObjectName", "profiles"}, {"SetResult", "Updated"}}}}},
        "cloud_write_unconfirmed"},
-      {{{"ProfileVersion", 1}, {"SetResults", nlohmann::json::array()}},
-       "cloud_write_unconfirmed"},
+      {{{"ProfileVersion", 1}, {"SetResults", nlohmann::json::array()}}, "cloud_write_unconfirmed"},
       {{{"ProfileVersion", 1}}, "cloud_write_unconfirmed"},
   };
   for (const auto& c : cases) {
@@ -215,7 +215,8 @@ TEST_F(PlayFabAppCloudSaveTest, ASignOutDuringTheReadIsAnAccountChangeAndFreesTh
   backend().HoldNext("/Object/GetObjects");
   auto reading = store.ReadAsync({});
   auto waiting = store.ReadAsync({});
-  ASSERT_TRUE(testing_support::StepUntil(setup_.test(), [&] { return backend().HeldCount() == 1; }));
+  ASSERT_TRUE(
+      testing_support::StepUntil(setup_.test(), [&] { return backend().HeldCount() == 1; }));
   current_ = false;
   backend().ReleaseHeld();
   EXPECT_EQ(Run(reading).code, "account_changed");
@@ -234,13 +235,15 @@ TEST_F(PlayFabAppCloudSaveTest, ACancelledWaitForTheLockLeavesTheFirstCallAlone)
   auto waiting = store.ReadAsync(cancel.Token());
   cancel.Cancel();
   EXPECT_EQ(Run(waiting).code, "cancelled");
-  ASSERT_TRUE(testing_support::StepUntil(setup_.test(), [&] { return backend().HeldCount() == 1; }));
+  ASSERT_TRUE(
+      testing_support::StepUntil(setup_.test(), [&] { return backend().HeldCount() == 1; }));
   backend().ReleaseHeld();
   EXPECT_EQ(Run(reading).code, "ok");
 }
 
 TEST_F(PlayFabAppCloudSaveTest, TheConstructorChecksTheObjectAndTheParent) {
-  auto transport = std::make_shared<WebMembershipTransport>(PlayFabTitle::BaseUrl(), 15, false, true);
+  auto transport =
+      std::make_shared<WebMembershipTransport>(PlayFabTitle::BaseUrl(), 15, false, true);
   auto always = [] { return true; };
   auto codeOf = [&](const std::string& app, std::optional<MembershipParentSession> parent) {
     try {
