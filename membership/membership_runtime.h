@@ -14,7 +14,10 @@
 #include "membership/accounts/membership_email_verification.h"
 #include "membership/accounts/membership_parent_session.h"
 
+class MembershipParentProfileStore;
 class MembershipRuntimeHost;
+class PlayFabAppCloudSave;
+struct ParentProfileCollection;
 
 // How the game uses the membership layer: configured once at start, then the parent's state,
 // one session revision that moves with every change of parent, and the account operations.
@@ -81,6 +84,15 @@ class MembershipRuntime {
   static engine::Task<MembershipEmailResendResult> ResendEmailVerificationAsync(
       engine::CancellationToken token);
   static engine::Task<void> DeleteParentAccountAsync(engine::CancellationToken token);
+
+  // The parent's child list shared by the maker's apps: a new store for one use, refusing work
+  // once the parent or the revision moves. Fail with "membership_sandbox_not_enabled" or
+  // "sign_in_required".
+  static PlayFabAppCloudSave OpenParentProfilesCloudSave();
+  // Opens a fresh cloud save for each of its operations, so each meets the checks then.
+  static MembershipParentProfileStore OpenParentProfiles();
+  static engine::Task<ParentProfileCollection> LoadParentProfilesAsync(
+      engine::CancellationToken token);
 
  private:
   friend class MembershipRuntimeHost;

@@ -15,7 +15,76 @@ void AppendHex(std::string& out, std::uint8_t byte) {
   out += kHexDigits[byte & 0x0F];
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Stripped(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Exactly 32 hex digits into bytes.
+std::optional<Guid> FromDigits(std::string_view digits) {
+  if (digits.size() != 32) return std::nullopt;
+  std::array<std::uint8_t, 16> bytes{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    int high = HexValue(digits[2 * i]);
+    int low = HexValue(digits[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return Guid(bytes);
+}
+
+std::optional<Guid> FromHyphenated(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  std::string digits;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (text[i] == '-')) return std::nullopt;
+    if (!dash) digits += text[i];
+  }
+  return FromDigits(digits);
+}
+
+// "{0x" 8 digits ",0x" 4 ",0x" 4 ",{" then eight "0x" 2-digit fields "}}"; fields are written
+// at full width, as the formatter does.
+std::optional<Guid> FromHexFields(std::string_view text) {
+  std::string digits;
+  auto take = [&](std::string_view prefix, std::size_t width) {
+    if (!text.starts_with(prefix) || text.size() < prefix.size() + width) return false;
+    digits += text.substr(prefix.size(), width);
+    text.remove_prefix(prefix.size() + width);
+    return true;
+  };
+  if (!take("{0x", 8) || !take(",0x", 4) || !take(",0x", 4) || !take(",{0x", 2))
+    return std::nullopt;
+  for (int i = 0; i < 7; ++i)
+    if (!take(",0x", 2)) return std::nullopt;
+  if (text != "}}") return std::nullopt;
+  return FromDigits(digits);
+}
+
 }  // namespace
+
+std::optional<Guid> Guid::Parse(std::string_view text) {
+  text = Stripped(text);
+  if (text.size() == 32) return FromDigits(text);
+  if (text.size() == 36) return FromHyphenated(text);
+  if (text.size() == 38 &&
+      ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
+    return FromHyphenated(text.substr(1, 36));
+  return FromHexFields(text);
+}
 
 std::string Guid::ToHyphenated() const {
   std::string text;

@@ -57,4 +57,29 @@ std::string Trim(std::string_view text) {
   return first == text.size() ? std::string() : std::string(text.substr(first, last - first));
 }
 
+std::string TrimStart(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t start = at;
+    if (!IsWhiteSpace(NextCodePoint(text, at))) return std::string(text.substr(start));
+  }
+  return std::string();
+}
+
+std::string TrimEnd(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < text.size();)
+    if (!IsWhiteSpace(NextCodePoint(text, at))) end = at;
+  return std::string(text.substr(0, end));
+}
+
+bool IsControlOrSurrogate(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+bool HasControlOrSurrogate(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();)
+    if (IsControlOrSurrogate(NextCodePoint(text, at))) return true;
+  return false;
+}
+
 }  // namespace MembershipTextMeasure

@@ -15,7 +15,12 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at);
 std::size_t Utf16Units(std::string_view text);
 // Empty or white space only.
 bool IsBlank(std::string_view text);
-// Without the white space around it.
+// Without the white space around it, before it or after it.
 std::string Trim(std::string_view text);
+std::string TrimStart(std::string_view text);
+std::string TrimEnd(std::string_view text);
+// Unicode general categories Cc and Cs: a lone surrogate arrives here as its own code point.
+bool IsControlOrSurrogate(char32_t c);
+bool HasControlOrSurrogate(std::string_view text);
 
 }  // namespace MembershipTextMeasure

@@ -34,4 +34,31 @@ TEST(GuidTest, DoesNotRepeat) {
   EXPECT_EQ(seen.size(), 5000u);
 }
 
+TEST(GuidTest, ParsesTheStandardFormsAndNothingElse) {
+  const std::string hex = "00112233445566778899aabbccddeeff";
+  const std::string forms[] = {
+      hex,
+      "00112233-4455-6677-8899-AABBCCDDEEFF",
+      "\t{00112233-4455-6677-8899-aabbccddeeff} ",
+      "(00112233-4455-6677-8899-aabbccddeeff)",
+      "{0x00112233,0x4455,0x6677,{0x88,0x99,0xAA,0xbb,0xcc,0xdd,0xee,0xff}}",
+  };
+  for (const auto& form : forms) {
+    auto guid = engine::Guid::Parse(form);
+    ASSERT_TRUE(guid) << form;
+    EXPECT_EQ(guid->ToHex32(), hex) << form;
+  }
+  const std::string wrong[] = {
+      "",
+      "00112233445566778899aabbccddeef",
+      "00112233445566778899aabbccddeefg",
+      "0011223-34455-6677-8899-aabbccddeeff",
+      "{00112233-4455-6677-8899-aabbccddeeff)",
+      "{00112233445566778899aabbccddeeff}",
+      "{0x00112233,0x4455,0x6677,{0x88,0x99,0xaa,0xbb,0xcc,0xdd,0xee}}",
+      "00112233-4455-6677-8899-aabbccddeeff\n-",
+  };
+  for (const auto& text : wrong) EXPECT_FALSE(engine::Guid::Parse(text)) << text;
+}
+
 }  // namespace
