@@ -6,8 +6,7 @@
 
 bool FitCanvas::Measure(engine::GameObject& object, float& height, float& designHeight) {
   if (!canvas_) {
-    auto* nearest = object.parent() ? object.parent()->GetComponentInParent<engine::Canvas>()
-                                    : nullptr;
+    auto* nearest = object.GetComponentInParent<engine::Canvas>();
     if (nearest) canvas_ = nearest->rootCanvas();
   }
   engine::Canvas* canvas = canvas_.get();

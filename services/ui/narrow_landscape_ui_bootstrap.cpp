@@ -14,7 +14,9 @@
 #include "engine/core/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "services/ui/fit_canvas.h"
 #include "services/ui/near_square_background_cover.h"
+#include "services/ui/near_square_canvas_fit.h"
 #include "services/ui/near_square_top_pin.h"
 #include "services/ui/screen_fit_record.h"
 #include "services/ui/screen_refit.h"
@@ -52,6 +54,32 @@ bool IsGameScene(std::string_view scene) {
 
 float DesignCanvasWidth() {
   return screen_shape::DesignCanvasWidth(engine::Screen::width(), engine::Screen::height());
+}
+
+// The first active object named `first` that has the active descendant `rest` (itself when
+// `rest` is empty).
+GameObject* FindPathBelow(GameObject& object, std::string_view first, std::string_view rest) {
+  if (!object.activeSelf()) return nullptr;
+  if (object.name() == first) {
+    GameObject* found = rest.empty() ? &object : object.FindChild(rest);
+    if (found && found->activeInHierarchy()) return found;
+  }
+  for (const auto& child : object.children())
+    if (GameObject* found = FindPathBelow(*child, first, rest)) return found;
+  return nullptr;
+}
+
+// A path may start at any active object of the loaded scenes, not only at a root; the scene
+// being fitted is searched before the objects kept across loads.
+GameObject* Find(std::string_view path) {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+  engine::Runtime& runtime = engine::Runtime::Current();
+  for (engine::Scene* scene : {&runtime.activeScene(), &runtime.keptScene()})
+    for (const auto& root : scene->roots())
+      if (GameObject* found = FindPathBelow(*root, first, rest)) return found;
+  return nullptr;
 }
 
 GameObject* AppRoot() {
@@ -100,12 +128,23 @@ void SetAnchoredX(GameObject& object, float x) {
 }
 
 void HoldAtEdge(std::string_view path, float direction) {
-  NearSquareTopPin::Apply(GameObject::Find(path), direction);
+  NearSquareTopPin::Apply(Find(path), direction);
 }
 
 // The factor that makes a rectangle of this size cover a design-high canvas on this screen.
 float CoverFactor(float width, float height) {
   return std::max(DesignCanvasWidth() / width, screen_shape::DesignHeight / height);
+}
+
+// The wide clocks grow into the height a wide screen leaves them; a canvas that keeps less than
+// its design height there (one that blends width and height) has no room to spare.
+float WideClockFactor(GameObject* canvas) {
+  float height = 0.0f;
+  float designHeight = 0.0f;
+  FitCanvas measure;
+  if (!canvas || !measure.Measure(*canvas, height, designHeight))
+    return NarrowLandscapeUIBootstrap::WideClockScale;
+  return NarrowLandscapeUIBootstrap::WideClockScale * std::min(1.0f, height / designHeight);
 }
 
 }  // namespace
@@ -125,6 +164,8 @@ void NarrowLandscapeUIBootstrap::Apply(engine::Scene& scene) {
   const bool narrow = screen_shape::IsNarrowLandscape(width, height);
   if (scene.name() == "MainScene" && !narrow) RestoreMainSceneOverlay();
   if (narrow) ApplyNarrow(scene.name());
+  // The canvas fit makes game canvases taller up to 4:3, a little past the narrow shapes.
+  if (NearSquareCanvasFit::Fits(width, height) && IsGameScene(scene.name())) HoldGameEdges();
   if (screen_shape::IsWiderThanDesign(width, height)) ApplyWide(scene.name());
 }
 
@@ -137,16 +178,19 @@ void NarrowLandscapeUIBootstrap::ApplyNarrow(std::string_view scene) {
         HoldAtEdge(std::string("Canvas/") + panel + "/" + choice, -1.0f);
     HoldAtEdge("Canvas/ItemEffect", 1.0f);
   } else if (scene == "TakeTheQuiz") {
-    GameObject* canvas = GameObject::Find("Canvas");
+    GameObject* canvas = Find("Canvas");
     ScaleChild(canvas, "Clocks", TakeTheQuizClocksScale);
     RaiseChild(canvas, "Clocks", TakeTheQuizNarrowRaise);
   } else if (scene == "TimePuzzle" || scene == "TimePuzzleMain") {
     HoldAtEdge("Canvas/Spotlight", 1.0f);
     HoldAtEdge("Canvas/Sportlight", 1.0f);
   }
-  if (!IsGameScene(scene)) return;
-  if (GameObject* background = GameObject::Find("Canvas/GameBackground"))
-    NearSquareBackgroundCover::Apply(background);
+}
+
+void NarrowLandscapeUIBootstrap::HoldGameEdges() {
+  // The night tint of the clock games lies over the whole background, so it grows with it.
+  for (const char* path : {"Canvas/GameBackground", "Canvas/NightRoom"})
+    if (GameObject* background = Find(path)) NearSquareBackgroundCover::Apply(background);
   HoldAtEdge("Canvas/Correct", 1.0f);
   HoldAtEdge("Canvas/Wrong", 1.0f);
 }
@@ -157,17 +201,18 @@ void NarrowLandscapeUIBootstrap::ApplyWide(std::string_view scene) {
   } else if (scene == "SplashScreen") {
     ApplySplashScreenWide();
   } else if (scene == "SetTheTime") {
-    ScaleChild(GameObject::Find("Canvas"), "Clock", WideClockScale);
+    GameObject* canvas = Find("Canvas");
+    ScaleChild(canvas, "Clock", WideClockFactor(canvas));
   } else if (scene == "TakeTheQuiz") {
-    GameObject* canvas = GameObject::Find("Canvas");
-    ScaleChild(canvas, "Clocks", WideClockScale);
+    GameObject* canvas = Find("Canvas");
+    ScaleChild(canvas, "Clocks", WideClockFactor(canvas));
     RaiseChild(canvas, "Clocks", TakeTheQuizWideRaise);
   }
   if (IsGameScene(scene)) CoverWideBackdrops();
 }
 
 void NarrowLandscapeUIBootstrap::ApplyMainScene() {
-  GameObject* ui = GameObject::Find("Canvas/UI");
+  GameObject* ui = Find("Canvas/UI");
   if (ui) {
     for (const auto& child : ui->children()) {
       ScreenFitRecord::Of(*child);
@@ -230,7 +275,7 @@ GameObject* NarrowLandscapeUIBootstrap::FindRewardButton() {
 }
 
 void NarrowLandscapeUIBootstrap::ApplyMainSceneWide() {
-  GameObject* background = GameObject::Find("Canvas/Background");
+  GameObject* background = Find("Canvas/Background");
   if (!background) return;
   ForEachSpriteBelow(*background,
                      [](engine::SpriteRenderer& renderer) { CoverCanvasWithSprite(renderer); });
@@ -249,7 +294,7 @@ void NarrowLandscapeUIBootstrap::CoverCanvasWithSprite(engine::SpriteRenderer& r
 }
 
 void NarrowLandscapeUIBootstrap::ApplySplashScreenWide() {
-  GameObject* canvas = GameObject::Find("Main Camera/Canvas");
+  GameObject* canvas = Find("Main Camera/Canvas");
   if (!canvas) return;
   for (const char* name : {"Day", "Front"}) {
     GameObject* part = RectChild(canvas, name);
@@ -270,7 +315,7 @@ void NarrowLandscapeUIBootstrap::ApplySplashScreenWide() {
 void NarrowLandscapeUIBootstrap::CoverWideBackdrops() {
   const float factor = DesignCanvasWidth() / BackdropWidth;
   if (factor <= kBackdropTolerance) return;
-  GameObject* canvas = GameObject::Find("Canvas");
+  GameObject* canvas = Find("Canvas");
   if (!canvas) return;
   ForEachSpriteBelow(*canvas, [factor](engine::SpriteRenderer& renderer) {
     GameObject& object = renderer.gameObject();
@@ -295,7 +340,7 @@ void NarrowLandscapeUIBootstrap::ScaleChild(GameObject* parent, std::string_view
   if (!target) return;
   ScreenFitRecord::Of(*target);
   const Vec3 s = target->transform().localScale();
-  target->transform().SetLocalScale({s.x * factor, s.y * factor, s.z * factor});
+  target->transform().SetLocalScale({s.x * factor, s.y * factor, s.z});
 }
 
 void NarrowLandscapeUIBootstrap::RaiseChild(GameObject* parent, std::string_view child,

@@ -29,6 +29,8 @@ class NarrowLandscapeUIBootstrap {
  private:
   static void ApplyNarrow(std::string_view scene);
   static void ApplyWide(std::string_view scene);
+  // A game scene's background covers its canvas and its score marks stay at the top edge.
+  static void HoldGameEdges();
   static void ApplyMainScene();
   static void RestoreMainSceneOverlay();
   static void ApplyMainSceneWide();

@@ -38,11 +38,15 @@ void NearSquareCanvasFit::OnSceneLoaded(engine::Scene& scene) {
   FitScene(scene);
 }
 
+bool NearSquareCanvasFit::Fits(int width, int height) {
+  if (height < 1) return false;
+  return static_cast<float>(width) / static_cast<float>(height) < WidestSupportedDesign;
+}
+
 void NearSquareCanvasFit::FitScene(engine::Scene& scene) {
   const int width = engine::Screen::width();
   const int height = engine::Screen::height();
-  if (height < 1) return;
-  if (static_cast<float>(width) / static_cast<float>(height) >= WidestSupportedDesign) return;
+  if (!Fits(width, height)) return;
   if (KeepsOwnLayout(scene.name())) return;
   for (const auto& root : scene.roots()) FitBelow(*root);
 }
@@ -58,7 +62,9 @@ void NearSquareCanvasFit::Fit(engine::CanvasScaler& scaler) {
   const float a = static_cast<float>(std::log2(width / reference.x));
   const float b = static_cast<float>(std::log2(height / reference.y));
   if (screen_shape::Approximately(a, b)) return;
-  const float designWidth = std::min(reference.x, reference.y * WidestSupportedDesign);
+  const bool edgeToEdge = reference.x <= reference.y * EdgeToEdgeAspect * 1.0001f;
+  const float designWidth =
+      edgeToEdge ? reference.x : std::min(reference.x, reference.y * WidestSupportedDesign);
   const float wanted = static_cast<float>(std::log2(width / designWidth));
   const float t = std::clamp((wanted - a) / (b - a), 0.0f, 1.0f);
   if (t >= scaler.matchWidthOrHeight()) return;

@@ -11,6 +11,12 @@ class Scene;
 class NearSquareCanvasFit {
  public:
   static constexpr float WidestSupportedDesign = 1.3333334f;
+  // References up to this aspect are drawn edge to edge, so all of their width must stay on
+  // screen; wider ones keep what matters within 4:3 of their height.
+  static constexpr float EdgeToEdgeAspect = 16.0f / 9.0f;
+
+  // True on screens narrower than 4:3, which the fit makes taller than their design.
+  static bool Fits(int width, int height);
 
   // Start-up hook: fits every scene as it loads, from the next load on. Subscribes once.
   static void Install();
