@@ -115,6 +115,17 @@ TEST(NearSquareCanvasFitTest, OnlyScreensNarrowerThanFourToThreeAreFitted) {
   }
 }
 
+// A 16:9 reference is drawn edge to edge: all of its width stays on a square screen.
+TEST(NearSquareCanvasFitTest, AnEdgeToEdgeReferenceKeepsItsWholeWidth) {
+  FitScene scene;
+  NearSquareCanvasFit::Install();
+  scene.Load("Game", 1000, 1000, [&scene] {
+    scene.MakeCanvas(0.5f)->GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
+        {1920, 1080});
+  });
+  EXPECT_NEAR(scene.CanvasWidth(), 1920.0f, 0.5f);
+}
+
 TEST(NearSquareCanvasFitTest, LobbyAndSplashScenesKeepTheirMatch) {
   for (const char* name : {"MainScene", "SplashScreen", "SplashScreenX"}) {
     FitScene scene;
