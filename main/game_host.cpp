@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "services/language/language_fonts.h"
+#include "services/ui/narrow_landscape_ui_bootstrap.h"
+#include "services/ui/near_square_canvas_fit.h"
 #include "main/layer_links.h"
 #include "main/scene_registry.h"
 #include "app/splash/splash_scene.h"
@@ -60,10 +62,12 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   ConnectLayers();
   RegisterGameScenes();
   StartMembership();
+  NearSquareCanvasFit::Install();
   runtime.LoadSceneNow(kSplashSceneName);
   // Once the first scene exists and before its first frame: from here on every scene gets the
-  // fonts of wide scripts as it loads.
+  // fonts of wide scripts and the layout of the screen's shape as it loads.
   LanguageFonts::Install();
+  NarrowLandscapeUIBootstrap::Init();
 }
 
 void FinishGame(engine::Runtime& runtime) {

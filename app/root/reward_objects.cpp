@@ -141,7 +141,7 @@ std::shared_ptr<const engine::AnimatorController> PanelController(engine::AudioS
 
 void BuildTimer(engine::GameObject* root, CentralControl& control) {
   engine::GameObject* holder =
-      ui::MakeRect("TimerHolder", root, ui::At(0, 1, {760, -92}, {300, 110}));
+      ui::MakeRect("TimerRewardButton", root, ui::At(0, 1, {760, -92}, {300, 110}));
   engine::Button* timer = ui::MakeButton("Timer", holder, ui::Fill(), "Reward/timer_frame");
   // It is off while counting, which must not grey it out.
   engine::ColorBlock colours;

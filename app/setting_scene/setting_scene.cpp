@@ -11,10 +11,12 @@
 #include "engine/core/scene.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas_scaler.h"
 #include "engine/render/image.h"
 #include "engine/render/slider.h"
 #include "engine/render/text.h"
 #include "services/language/language_translation.h"
+#include "services/ui/near_square_background_cover.h"
 #include "services/ui/press_button.h"
 
 namespace setting_scene {
@@ -212,10 +214,16 @@ void BuildSettingScene() {
 
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   ui::MakeCanvas(canvas, 0);
+  // The pages are laid out for the full height: wider screens show more at the sides, and
+  // squarer ones are fitted to the width and get a taller canvas.
+  canvas->GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(1.0f);
   engine::GameObject* screen = ui::MakeRect("Screen", canvas, ui::Fill());
   control->canvasTrans = screen;
-  ui::MakeImage("Background", screen, ui::At(0.5f, 0.5f, {0, 0}, {2240, 1260}),
-                "Settings/settings_background");
+  // Wide enough for an extra-wide screen, and grown to cover a taller canvas.
+  engine::Image* background =
+      ui::MakeImage("Background", screen, ui::At(0.5f, 0.5f, {0, 0}, {2600, 1460}),
+                    "Settings/settings_background");
+  NearSquareBackgroundCover::Apply(&background->gameObject());
   engine::GameObject* panels = ui::MakeRect(
       "ControlPanels", screen, {{0.5f, 0}, {0.5f, 1}, {0, -85}, {1600, -170}, {0.5f, 0.5f}});
   control->controlPanels = panels;

@@ -38,7 +38,7 @@ engine::GameObject* BuildCanvas(engine::GameObject* camera) {
 
 void BuildScenery(engine::GameObject* canvas) {
   Picture("Day", canvas, ui::At(0.5f, 0.5f, {0, 0}, kDesign), "Splash/splash_day");
-  Picture("Sun", canvas, ui::At(0.5f, 0.5f, {1080, 740}, {400, 400}), "Splash/splash_sun");
+  Picture("Sun", canvas, ui::At(0.5f, 0.5f, {760, 740}, {400, 400}), "Splash/splash_sun");
   engine::GameObject* clouds = ui::MakeRect("Clouds", canvas, ui::At(0.5f, 0.5f, {0, 0}, {10, 10}));
   Picture("CloudA", clouds, ui::At(0.5f, 0.5f, {-1450, 620}, {560, 250}), "Splash/splash_cloud");
   Picture("CloudB", clouds, ui::At(0.5f, 0.5f, {-820, 900}, {420, 190}), "Splash/splash_cloud");
@@ -48,7 +48,9 @@ void BuildScenery(engine::GameObject* canvas) {
   engine::GameObject* car = ui::MakeRect("Car", canvas, ui::At(0.5f, 0.5f, {0, -500}, {520, 260}));
   Picture("CarBody", car, ui::Fill(), "Splash/splash_car_body");
   Picture("CarDetails", car, ui::Fill(), "Splash/splash_car_details");
-  Picture("Front", canvas, ui::At(0.5f, 0, {0, 190}, {kDesign.x, 380}), "Splash/splash_front");
+  // The whole design, so that a wide screen grows the strip with the sky behind it.
+  engine::GameObject* front = ui::MakeRect("Front", canvas, ui::At(0.5f, 0.5f, {0, 0}, kDesign));
+  Picture("FrontStrip", front, ui::At(0.5f, 0, {0, 190}, {kDesign.x, 380}), "Splash/splash_front");
 }
 
 engine::Text* BuildLogo(engine::GameObject* canvas) {
