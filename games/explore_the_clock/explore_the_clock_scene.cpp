@@ -9,7 +9,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/explore_the_clock/time_explore_control.h"
 #include "games/frame/scene_kit.h"
 #include "services/ui/sound_clips.h"
@@ -27,7 +26,6 @@ constexpr engine::Color kSky = engine::Color::Hex(0xffe0b2);
 constexpr engine::Color kDigitInk = engine::Color::Hex(0x263238);
 constexpr engine::Color kAmPmInk = engine::Color::Hex(0xe53935);
 constexpr const char* kArt = "Games/ExploreTheClock/";
-constexpr const char* kCommonArt = "Games/SetTheTime/";
 
 constexpr float kClockScale = 165.0f;
 constexpr Vec2 kClockPosition{-360.0f, -40.0f};
@@ -38,9 +36,6 @@ constexpr float kPanelScale = 0.85f;
 
 std::string Art(const char* name) {
   return std::string(kArt) + name;
-}
-std::string CommonArt(const char* name) {
-  return std::string(kCommonArt) + name;
 }
 
 engine::Image* Picture(const char* name, GameObject* parent, Vec2 at, Vec2 size,
@@ -66,20 +61,10 @@ constexpr scene_kit::BackdropSprite kBackdrop[]{
 };
 
 void BuildClock(GameObject* canvas, TimeExploreControl& control, engine::SpriteRenderer& night) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  ClockFace* face = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
+  GameObject* clock = &face->gameObject();
   face->nightRoom = &night;
-  GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.75f, 2.2f, 0});
-  face->nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
-  MakeSprite("Frame", window, CommonArt("sky_window"), {}, 0.5f, 9);
+  scene_kit::MakeSkyWindow(*face, {2.75f, 2.2f, 0});
   control.drag.clickOnClock = GameObject::Create("Centre", clock);
   GameObject* hitZone = GameObject::Create("HitZone", clock);
   hitZone->SetTag("HitZone");

@@ -11,6 +11,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
+#include "games/clock/clock_face.h"
+#include "games/clock/time_ui.h"
 #include "games/frame/game_frame.h"
 #include "games/frame/touch_surface.h"
 #include "services/input/movement_utils.h"
@@ -64,6 +66,26 @@ void MakeBackdrop(engine::GameObject* canvas, std::span<const BackdropSprite> sp
   for (const BackdropSprite& sprite : sprites)
     MakeSprite(sprite.name, background, sprite.picture, sprite.position, sprite.scale,
                sprite.order);
+}
+
+ClockFace* MakeClock(engine::GameObject* canvas, engine::Vec2 position, float scale) {
+  engine::GameObject* clock = engine::GameObject::Create("Clock", canvas);
+  clock->transform().SetLocalPosition({position.x, position.y, 0});
+  clock->transform().SetLocalScale({scale, scale, 1});
+  auto* skin = clock->AddComponent<TimeUI>();
+  auto* face = clock->AddComponent<ClockFace>();
+  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
+  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
+  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
+  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  return face;
+}
+
+void MakeSkyWindow(ClockFace& face, engine::Vec3 position) {
+  engine::GameObject* window = engine::GameObject::Create("SkyWindow", &face.gameObject());
+  window->transform().SetLocalPosition(position);
+  face.nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
+  MakeSprite("Frame", window, SharedArt("sky_window"), {}, 0.5f, 9);
 }
 
 engine::CircleCollider2D* MakeFinger(engine::GameObject* canvas, engine::Ref<PlayerUtils>& relay,

@@ -17,6 +17,7 @@ class CircleCollider2D;
 class SpriteRenderer;
 class Text;
 }  // namespace engine
+class ClockFace;
 class GameFrame;
 class LanguageTranslation;
 class PlayerUtils;
@@ -43,6 +44,10 @@ engine::Camera* MakeMainCamera(engine::Color sky);
 engine::Canvas* MakeGameCanvas(engine::GameObject* object, engine::Camera* camera);
 // The "GameBackground" group under the canvas, its sprites made in the table's order.
 void MakeBackdrop(engine::GameObject* canvas, std::span<const BackdropSprite> sprites);
+// A "Clock" under `canvas`: its face and two hands, drawn by a TimeUI skin.
+ClockFace* MakeClock(engine::GameObject* canvas, engine::Vec2 position, float scale);
+// The window by the clock that shows the sky of the hour, at `position` in clock units.
+void MakeSkyWindow(ClockFace& face, engine::Vec3 position);
 // The hidden sprite that follows the finger; `relay` gets its collision relay.
 engine::CircleCollider2D* MakeFinger(engine::GameObject* canvas, engine::Ref<PlayerUtils>& relay,
                                      float radius);

@@ -18,7 +18,6 @@
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/set_the_time/set_the_time_control.h"
 
 namespace {
@@ -52,25 +51,11 @@ constexpr scene_kit::BackdropSprite kBackdrop[]{
     {"Hills", "Games/SetTheTime/hills", {0, -460, 0}, 100, 2},
 };
 
-void BuildSkyWindow(GameObject* clock, ClockFace& face) {
-  GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.9f, 2.45f, 0});
-  face.nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
-  MakeSprite("Frame", window, Art("sky_window"), {}, 0.5f, 9);
-}
-
 void BuildClock(GameObject* canvas, SetTheTimeControl& control, engine::SpriteRenderer& night) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  ClockFace* face = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
+  GameObject* clock = &face->gameObject();
   face->nightRoom = &night;
-  BuildSkyWindow(clock, *face);
+  scene_kit::MakeSkyWindow(*face, {2.9f, 2.45f, 0});
   control.drag.clickOnClock = GameObject::Create("Centre", clock);
   GameObject* hitZone = GameObject::Create("HitZone", clock);
   hitZone->SetTag("HitZone");

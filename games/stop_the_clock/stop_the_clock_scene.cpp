@@ -10,7 +10,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
 #include "games/stop_the_clock/time_stop_control.h"
 #include "services/language/language_translation.h"
@@ -53,16 +52,7 @@ constexpr scene_kit::BackdropSprite kBackdrop[]{
 };
 
 void BuildClock(GameObject* canvas, TimeStopControl& control) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
-  control.clockFace = face;
+  control.clockFace = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
 }
 
 void BuildQuestionCard(GameObject* canvas, TimeStopControl& control) {

@@ -11,7 +11,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
 #include "games/tell_the_time/tell_the_time_control.h"
 #include "services/language/language_translation.h"
@@ -63,20 +62,9 @@ constexpr scene_kit::BackdropSprite kBackdrop[]{
 };
 
 void BuildClock(GameObject* canvas, TimeTellControl& control, engine::SpriteRenderer& night) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  ClockFace* face = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
   face->nightRoom = &night;
-  GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.9f, 2.45f, 0});
-  face->nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
-  MakeSprite("Frame", window, CommonArt("sky_window"), {}, 0.5f, 9);
+  scene_kit::MakeSkyWindow(*face, {2.9f, 2.45f, 0});
   control.clockFace = face;
 }
 
