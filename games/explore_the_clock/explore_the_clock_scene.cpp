@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/camera.h"
@@ -10,13 +9,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/explore_the_clock/time_explore_control.h"
 #include "games/frame/scene_kit.h"
-#include "games/frame/touch_surface.h"
-#include "services/input/movement_utils.h"
-#include "services/input/player_utils.h"
-#include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
 #include "services/ui/ui_builder.h"
 
@@ -32,7 +26,6 @@ constexpr engine::Color kSky = engine::Color::Hex(0xffe0b2);
 constexpr engine::Color kDigitInk = engine::Color::Hex(0x263238);
 constexpr engine::Color kAmPmInk = engine::Color::Hex(0xe53935);
 constexpr const char* kArt = "Games/ExploreTheClock/";
-constexpr const char* kCommonArt = "Games/SetTheTime/";
 
 constexpr float kClockScale = 165.0f;
 constexpr Vec2 kClockPosition{-360.0f, -40.0f};
@@ -43,9 +36,6 @@ constexpr float kPanelScale = 0.85f;
 
 std::string Art(const char* name) {
   return std::string(kArt) + name;
-}
-std::string CommonArt(const char* name) {
-  return std::string(kCommonArt) + name;
 }
 
 engine::Image* Picture(const char* name, GameObject* parent, Vec2 at, Vec2 size,
@@ -63,29 +53,18 @@ engine::Text* Label(const char* name, GameObject* parent, Vec2 at, Vec2 size, in
   return label;
 }
 
-void BuildBackground(GameObject* canvas) {
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {120, 450, 0}, 70, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {860, 300, 0}, 55, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {-880, -140, 0}, 75, 1);
-  MakeSprite("Hills", background, CommonArt("hills"), {0, -470, 0}, 100, 2);
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {120, 450, 0}, 70, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {860, 300, 0}, 55, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {-880, -140, 0}, 75, 1},
+    {"Hills", "Games/SetTheTime/hills", {0, -470, 0}, 100, 2},
+};
 
 void BuildClock(GameObject* canvas, TimeExploreControl& control, engine::SpriteRenderer& night) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  ClockFace* face = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
+  GameObject* clock = &face->gameObject();
   face->nightRoom = &night;
-  GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.75f, 2.2f, 0});
-  face->nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
-  MakeSprite("Frame", window, CommonArt("sky_window"), {}, 0.5f, 9);
+  scene_kit::MakeSkyWindow(*face, {2.75f, 2.2f, 0});
   control.drag.clickOnClock = GameObject::Create("Centre", clock);
   GameObject* hitZone = GameObject::Create("HitZone", clock);
   hitZone->SetTag("HitZone");
@@ -112,56 +91,30 @@ void BuildDigitalTime(GameObject* canvas, TimeExploreControl& control) {
     *digits[i] = Label(names[i], panels, {digitX[i], 0}, {100, 200}, 170, kDigitInk, "0");
 }
 
-engine::CircleCollider2D* BuildFinger(GameObject* canvas, TimeExploreControl& control) {
-  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
-  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
-  collider->radius = kFingerRadius;
-  collider->SetEnabled(false);
-  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
-  return collider;
-}
-
-void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = &finger;
-}
-
 void BuildAudio(GameObject* canvas, TimeExploreControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < TimeExploreControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
-  engine::AudioSource* tick = control.audioSource[TimeExploreControl::kTickSlot].get();
-  tick->clip = engine::AudioClips::Load(SoundClips::kClockSpinTick);
-  tick->loop = true;
-  engine::AudioSource* dragTick = control.audioSource[TimeExploreControl::kDragTickSlot].get();
-  dragTick->clip = engine::AudioClips::Load(SoundClips::kHandDragTick);
-  dragTick->loop = true;
+  std::vector<engine::Ref<engine::AudioSource>>& sources = control.audioSource;
+  scene_kit::MakeAudioSlots(canvas, sources, TimeExploreControl::kAudioSlots);
+  scene_kit::SetSlotClip(sources, TimeExploreControl::kTickSlot, SoundClips::kClockSpinTick, true);
+  scene_kit::SetSlotClip(sources, TimeExploreControl::kDragTickSlot, SoundClips::kHandDragTick,
+                         true);
 }
 
 }  // namespace
 
 void BuildExploreTheClockScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<TimeExploreControl>();
 
-  BuildBackground(canvas);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
   BuildClock(canvas, *control, *night);
-  engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
-  BuildTouchArea(canvas, *finger);
+  engine::CircleCollider2D* finger =
+      scene_kit::MakeFinger(canvas, control->controlCollid, kFingerRadius);
+  scene_kit::MakeTouchArea(canvas, *finger);
   BuildDigitalTime(canvas, *control);
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           CommonArt("home_button")),
-       *control, &GameFrame::backHome);
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
   BuildAudio(canvas, *control);
 }

@@ -13,13 +13,10 @@
 #include "engine/render/text.h"
 #include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
-#include "games/frame/touch_surface.h"
 #include "games/match_the_clock/blink_effect.h"
 #include "games/match_the_clock/digital_to_analog_control.h"
-#include "services/input/movement_utils.h"
 #include "services/input/player_utils.h"
 #include "services/language/language_translation.h"
-#include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
 #include "services/ui/ui_builder.h"
 
@@ -151,13 +148,12 @@ GameObject* BuildDirection(const char* name, GameObject* canvas, Kind question, 
   return root;
 }
 
-void BuildBackground(GameObject* canvas) {
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {-300, 470, 0}, 60, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {880, 460, 0}, 50, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {-900, -160, 0}, 70, 1);
-  MakeSprite("Hills", background, CommonArt("hills"), {0, -470, 0}, 100, 2);
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {-300, 470, 0}, 60, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {880, 460, 0}, 50, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {-900, -160, 0}, 70, 1},
+    {"Hills", "Games/SetTheTime/hills", {0, -470, 0}, 100, 2},
+};
 
 void BuildSky(GameObject* canvas, DigitalToAnalogControl& control) {
   control.nightRoom = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
@@ -193,12 +189,6 @@ engine::CircleCollider2D* BuildFinger(GameObject* canvas, DigitalToAnalogControl
   return collider;
 }
 
-void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = &finger;
-}
-
 void BuildAudio(GameObject* canvas, DigitalToAnalogControl& control) {
   GameObject* audio = GameObject::Create("GameAudio", canvas);
   const std::array<const char*, DigitalToAnalogControl::kAudioSlots> clips{
@@ -216,20 +206,17 @@ void BuildAudio(GameObject* canvas, DigitalToAnalogControl& control) {
 }  // namespace
 
 void BuildMatchTheClockScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<DigitalToAnalogControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
-  BuildBackground(canvas);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   BuildSky(canvas, *control);
   engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
-  BuildTouchArea(canvas, *finger);
+  scene_kit::MakeTouchArea(canvas, *finger);
   engine::Text* title =
       ui::MakeText(kInstructionKey, canvas, ui::At(0.5f, 1, {-60, -95}, {1000, 110}), "", 54, kInk);
   title->SetResizeTextForBestFit(true);
@@ -246,8 +233,6 @@ void BuildMatchTheClockScene() {
   canvas->transform().Find("Finger")->SetSiblingIndex(canvas->childCount() - 1);
   control->hintHand =
       &Picture("HintHand", canvas, {0, 0}, {240, 240}, CommonArt("hint_hand"))->gameObject();
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           CommonArt("home_button")),
-       *control, &GameFrame::backHome);
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
   BuildAudio(canvas, *control);
 }

@@ -4,13 +4,10 @@
 #include <utility>
 
 #include "games/frame/scene_kit.h"
-#include "services/input/movement_utils.h"
-#include "services/input/player_utils.h"
 #include "services/language/language_translation.h"
 #include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
 #include "services/ui/ui_builder.h"
-#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/button.h"
@@ -21,8 +18,6 @@
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
-#include "games/frame/touch_surface.h"
 #include "games/set_the_time/set_the_time_control.h"
 
 namespace {
@@ -49,33 +44,18 @@ std::string Art(const char* name) {
   return std::string(kArt) + name;
 }
 
-void BuildBackground(GameObject* canvas) {
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, Art("cloud"), {-90, 455, 0}, 70, 1);
-  MakeSprite("Cloud", background, Art("cloud"), {760, 330, 0}, 55, 1);
-  MakeSprite("Cloud", background, Art("cloud"), {-880, -130, 0}, 80, 1);
-  MakeSprite("Hills", background, Art("hills"), {0, -460, 0}, 100, 2);
-}
-
-void BuildSkyWindow(GameObject* clock, ClockFace& face) {
-  GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.9f, 2.45f, 0});
-  face.nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
-  MakeSprite("Frame", window, Art("sky_window"), {}, 0.5f, 9);
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {-90, 455, 0}, 70, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {760, 330, 0}, 55, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {-880, -130, 0}, 80, 1},
+    {"Hills", "Games/SetTheTime/hills", {0, -460, 0}, 100, 2},
+};
 
 void BuildClock(GameObject* canvas, SetTheTimeControl& control, engine::SpriteRenderer& night) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  ClockFace* face = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
+  GameObject* clock = &face->gameObject();
   face->nightRoom = &night;
-  BuildSkyWindow(clock, *face);
+  scene_kit::MakeSkyWindow(*face, {2.9f, 2.45f, 0});
   control.drag.clickOnClock = GameObject::Create("Centre", clock);
   GameObject* hitZone = GameObject::Create("HitZone", clock);
   hitZone->SetTag("HitZone");
@@ -83,29 +63,6 @@ void BuildClock(GameObject* canvas, SetTheTimeControl& control, engine::SpriteRe
   // The control puts it at the minute hand's tip whenever it draws the clock.
   control.hintHand = &MakeSprite("HintHand", clock, Art("hint_hand"), {}, 0.55f, 20)->gameObject();
   control.clockFace = face;
-}
-
-engine::CircleCollider2D* BuildFinger(GameObject* canvas, SetTheTimeControl& control) {
-  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
-  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
-  collider->radius = kFingerRadius;
-  collider->SetEnabled(false);
-  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
-  return collider;
-}
-
-void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = &finger;
-}
-
-engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, const char* picture) {
-  engine::Image* pill =
-      ui::MakeImage(name, canvas, ui::At(1, 1, position, {210, 96}), Art(picture));
-  pill->SetRaycastTarget(false);
-  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {42, 2}, {110, 80}), "0", 56,
-                      kInk);
 }
 
 void BuildQuestionCard(GameObject* canvas, SetTheTimeControl& control) {
@@ -122,70 +79,42 @@ void BuildQuestionCard(GameObject* canvas, SetTheTimeControl& control) {
       ui::MakeText("OnTheClock", parent, ui::At(0.5f, 0.5f, {0, -172}, {620, 80}), "", 46, kInk);
 }
 
-void BuildHintPanel(GameObject* canvas, SetTheTimeControl& control, LanguageTranslation& texts) {
-  GameObject* panel = ui::MakeRect("HintPanel", canvas, ui::Fill());
-  ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0.05f, 0.1f, 0.25f, 0.55f});
-  engine::Image* card =
-      ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, {980, 600}), Art("hint_card"));
-  GameObject* inside = &card->gameObject();
-  ui::MakeImage("Picture", inside, ui::At(0.5f, 0.5f, {0, 120}, {520, 220}), Art("ampm_hint"))
-      ->SetRaycastTarget(false);
-  engine::Text* message =
-      ui::MakeText(kAmPmHintKey, inside, ui::At(0.5f, 0.5f, {0, -130}, {900, 240}), "", 46, kInk);
-  texts.textTranslations.push_back(message);
-  Bind(ui::MakePressButton("CloseButton", inside, ui::At(1, 1, {-30, -30}, {110, 110}),
-                      Art("close_button")),
-       control, &GameFrame::CloseHintPanel);
-  control.hintPanel = panel;
-  panel->SetActive(false);
-}
-
 void BuildAudio(GameObject* canvas, SetTheTimeControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < SetTheTimeControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
-  auto clipOn = [&](int slot, const char* clip, bool loop) {
-    engine::AudioSource* source = control.audioSource[static_cast<std::size_t>(slot)].get();
-    source->clip = engine::AudioClips::Load(clip);
-    source->loop = loop;
-  };
-  clipOn(SetTheTimeControl::kSpinTickSlot, SoundClips::kClockSpinTick, true);
-  clipOn(SetTheTimeControl::kRightSlot, SoundClips::kRightAnswer, false);
-  clipOn(SetTheTimeControl::kWrongSlot, SoundClips::kWrongAnswer, false);
-  clipOn(SetTheTimeControl::kDragTickSlot, SoundClips::kHandDragTick, true);
+  std::vector<engine::Ref<engine::AudioSource>>& sources = control.audioSource;
+  scene_kit::MakeAudioSlots(canvas, sources, SetTheTimeControl::kAudioSlots);
+  scene_kit::SetSlotClip(sources, SetTheTimeControl::kSpinTickSlot, SoundClips::kClockSpinTick,
+                         true);
+  scene_kit::SetSlotClip(sources, SetTheTimeControl::kRightSlot, SoundClips::kRightAnswer, false);
+  scene_kit::SetSlotClip(sources, SetTheTimeControl::kWrongSlot, SoundClips::kWrongAnswer, false);
+  scene_kit::SetSlotClip(sources, SetTheTimeControl::kDragTickSlot, SoundClips::kHandDragTick,
+                         true);
 }
 
 }  // namespace
 
 void BuildSetTheTimeScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<SetTheTimeControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
-  BuildBackground(canvas);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
   BuildClock(canvas, *control, *night);
-  engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
-  BuildTouchArea(canvas, *finger);
+  engine::CircleCollider2D* finger =
+      scene_kit::MakeFinger(canvas, control->controlCollid, kFingerRadius);
+  scene_kit::MakeTouchArea(canvas, *finger);
 
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                      Art("home_button")),
-       *control, &GameFrame::backHome);
-  control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
-  control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
+  control->correct =
+      scene_kit::MakeScorePill("Correct", canvas, {-380, -80}, Art("score_right"), kInk);
+  control->wrong = scene_kit::MakeScorePill("Wrong", canvas, {-140, -80}, Art("score_wrong"), kInk);
   BuildQuestionCard(canvas, *control);
   Bind(ui::MakePressButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {480, -345}, {180, 180}),
                       Art("check_button")),
        *control, &SetTheTimeControl::checkSolved);
-  BuildHintPanel(canvas, *control, *texts);
+  scene_kit::MakeAmPmHintPanel(canvas, *control, *texts, kAmPmHintKey, kInk);
   BuildAudio(canvas, *control);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
@@ -11,7 +10,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
 #include "games/stop_the_clock/time_stop_control.h"
 #include "services/language/language_translation.h"
@@ -46,33 +44,15 @@ std::string SharedArt(const char* name) {
   return std::string(kSharedArt) + name;
 }
 
-void BuildBackground(GameObject* canvas) {
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, SharedArt("cloud"), {-90, 455, 0}, 70, 1);
-  MakeSprite("Cloud", background, SharedArt("cloud"), {760, 330, 0}, 55, 1);
-  MakeSprite("Cloud", background, SharedArt("cloud"), {-880, -130, 0}, 80, 1);
-  MakeSprite("Hills", background, SharedArt("hills"), {0, -460, 0}, 100, 2);
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {-90, 455, 0}, 70, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {760, 330, 0}, 55, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {-880, -130, 0}, 80, 1},
+    {"Hills", "Games/SetTheTime/hills", {0, -460, 0}, 100, 2},
+};
 
 void BuildClock(GameObject* canvas, TimeStopControl& control) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
-  control.clockFace = face;
-}
-
-engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, const char* picture) {
-  engine::Image* pill =
-      ui::MakeImage(name, canvas, ui::At(1, 1, position, {210, 96}), SharedArt(picture));
-  pill->SetRaycastTarget(false);
-  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {42, 2}, {110, 80}), "0", 56,
-                      kInk);
+  control.clockFace = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
 }
 
 void BuildQuestionCard(GameObject* canvas, TimeStopControl& control) {
@@ -130,37 +110,29 @@ void BuildTapPanel(GameObject* canvas, TimeStopControl& control, LanguageTransla
 }
 
 void BuildAudio(GameObject* canvas, TimeStopControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < TimeStopControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
-  control.audioSource[TimeStopControl::kTickSlot]->clip =
-      engine::AudioClips::Load(SoundClips::kHandDragTick);
-  control.audioSource[TimeStopControl::kRightSlot]->clip =
-      engine::AudioClips::Load(SoundClips::kRightAnswer);
-  control.audioSource[TimeStopControl::kWrongSlot]->clip =
-      engine::AudioClips::Load(SoundClips::kWrongAnswer);
+  std::vector<engine::Ref<engine::AudioSource>>& sources = control.audioSource;
+  scene_kit::MakeAudioSlots(canvas, sources, TimeStopControl::kAudioSlots);
+  scene_kit::SetSlotClip(sources, TimeStopControl::kTickSlot, SoundClips::kHandDragTick, false);
+  scene_kit::SetSlotClip(sources, TimeStopControl::kRightSlot, SoundClips::kRightAnswer, false);
+  scene_kit::SetSlotClip(sources, TimeStopControl::kWrongSlot, SoundClips::kWrongAnswer, false);
 }
 
 }  // namespace
 
 void BuildStopTheClockScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   scene_kit::MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<TimeStopControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
-  BuildBackground(canvas);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   BuildClock(canvas, *control);
-  control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
-  control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
+  control->correct =
+      scene_kit::MakeScorePill("Correct", canvas, {-380, -80}, SharedArt("score_right"), kInk);
+  control->wrong =
+      scene_kit::MakeScorePill("Wrong", canvas, {-140, -80}, SharedArt("score_wrong"), kInk);
   BuildQuestionCard(canvas, *control);
   BuildSpeedButtons(canvas, *control);
   Bind(ui::MakePressButton("StopButton", canvas, ui::At(0.5f, 0.5f, {480, -350}, {200, 200}),
@@ -168,8 +140,6 @@ void BuildStopTheClockScene() {
        *control, &TimeStopControl::checkSolved);
   BuildTapPanel(canvas, *control, *texts);
   // Above the tap panel, so that the way home is open between rounds too.
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           SharedArt("home_button")),
-       *control, &GameFrame::backHome);
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
   BuildAudio(canvas, *control);
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/camera.h"
@@ -16,14 +15,12 @@
 #include "games/take_the_quiz/time_quiz_clock.h"
 #include "games/take_the_quiz/time_quiz_control.h"
 #include "services/language/language_translation.h"
-#include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
 #include "services/ui/ui_builder.h"
 
 namespace {
 
 using engine::GameObject;
-using engine::Vec2;
 using scene_kit::Bind;
 using scene_kit::MakeSprite;
 
@@ -53,12 +50,11 @@ engine::Color Clear(engine::Color color) {
   return color;
 }
 
-void BuildBackground(GameObject* canvas) {
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, SharedArt("cloud"), {-760, 160, 0}, 60, 1);
-  MakeSprite("Cloud", background, SharedArt("cloud"), {820, 90, 0}, 50, 1);
-  MakeSprite("Hills", background, SharedArt("hills"), {0, -460, 0}, 100, 2);
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {-760, 160, 0}, 60, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {820, 90, 0}, 50, 1},
+    {"Hills", "Games/SetTheTime/hills", {0, -460, 0}, 100, 2},
+};
 
 TimeQuizClock* BuildClock(GameObject* row, int index, TimeQuizControl& control) {
   GameObject* object = GameObject::Create("Clock" + std::to_string(index + 1), row);
@@ -94,14 +90,6 @@ void BuildClocks(GameObject* canvas, TimeQuizControl& control) {
   control.hintOffset = kHintOffset;
 }
 
-engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, const char* picture) {
-  engine::Image* pill =
-      ui::MakeImage(name, canvas, ui::At(1, 1, position, {210, 96}), SharedArt(picture));
-  pill->SetRaycastTarget(false);
-  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {42, 2}, {110, 80}), "0", 56,
-                      kInk);
-}
-
 void BuildBanner(GameObject* canvas, TimeQuizControl& control) {
   engine::Image* banner = ui::MakeImage(
       "QuestionBanner", canvas, ui::At(0.5f, 1, {0, -300}, {1300, 232}), Art("question_banner"));
@@ -119,38 +107,29 @@ void BuildBanner(GameObject* canvas, TimeQuizControl& control) {
 }
 
 void BuildAudio(GameObject* canvas, TimeQuizControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < TimeQuizControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
-  control.audioSource[TimeQuizControl::kRightSlot]->clip =
-      engine::AudioClips::Load(SoundClips::kRightAnswer);
-  control.audioSource[TimeQuizControl::kWrongSlot]->clip =
-      engine::AudioClips::Load(SoundClips::kWrongAnswer);
+  std::vector<engine::Ref<engine::AudioSource>>& sources = control.audioSource;
+  scene_kit::MakeAudioSlots(canvas, sources, TimeQuizControl::kAudioSlots);
+  scene_kit::SetSlotClip(sources, TimeQuizControl::kRightSlot, SoundClips::kRightAnswer, false);
+  scene_kit::SetSlotClip(sources, TimeQuizControl::kWrongSlot, SoundClips::kWrongAnswer, false);
 }
 
 }  // namespace
 
 void BuildTakeTheQuizScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   scene_kit::MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<TimeQuizControl>();
   canvas->AddComponent<LanguageTranslation>();
 
-  BuildBackground(canvas);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   BuildClocks(canvas, *control);
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           SharedArt("home_button")),
-       *control, &GameFrame::backHome);
-  control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
-  control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
+  control->correct =
+      scene_kit::MakeScorePill("Correct", canvas, {-380, -80}, SharedArt("score_right"), kInk);
+  control->wrong =
+      scene_kit::MakeScorePill("Wrong", canvas, {-140, -80}, SharedArt("score_wrong"), kInk);
   BuildBanner(canvas, *control);
   BuildAudio(canvas, *control);
 }

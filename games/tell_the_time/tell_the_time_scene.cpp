@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
@@ -12,12 +11,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
-#include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
-#include "games/frame/touch_surface.h"
 #include "games/tell_the_time/tell_the_time_control.h"
-#include "services/input/movement_utils.h"
-#include "services/input/player_utils.h"
 #include "services/language/language_translation.h"
 #include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
@@ -59,29 +54,17 @@ std::string CommonArt(const char* name) {
   return std::string(kCommonArt) + name;
 }
 
-void BuildBackground(GameObject* canvas) {
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {-120, 455, 0}, 70, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {820, 420, 0}, 50, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {-900, -110, 0}, 80, 1);
-  MakeSprite("Hills", background, Art("meadow"), {0, -460, 0}, 100, 2);
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {-120, 455, 0}, 70, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {820, 420, 0}, 50, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {-900, -110, 0}, 80, 1},
+    {"Hills", "Games/TellTheTime/meadow", {0, -460, 0}, 100, 2},
+};
 
 void BuildClock(GameObject* canvas, TimeTellControl& control, engine::SpriteRenderer& night) {
-  GameObject* clock = GameObject::Create("Clock", canvas);
-  clock->transform().SetLocalPosition({kClockPosition.x, kClockPosition.y, 0});
-  clock->transform().SetLocalScale({kClockScale, kClockScale, 1});
-  auto* skin = clock->AddComponent<TimeUI>();
-  auto* face = clock->AddComponent<ClockFace>();
-  skin->clockBase = MakeSprite("Face", clock, "", {}, 1, 10);
-  skin->hourHand = MakeSprite("HourHand", clock, "", {}, 1, 11);
-  skin->minuteHand = MakeSprite("MinuteHand", clock, "", {}, 1, 12);
-  face->movingHands = {&skin->minuteHand->gameObject(), &skin->hourHand->gameObject()};
+  ClockFace* face = scene_kit::MakeClock(canvas, kClockPosition, kClockScale);
   face->nightRoom = &night;
-  GameObject* window = GameObject::Create("SkyWindow", clock);
-  window->transform().SetLocalPosition({2.9f, 2.45f, 0});
-  face->nightSky = &MakeSprite("NightSky", window, "Clocks/NightSky", {}, 0.122f, 8)->gameObject();
-  MakeSprite("Frame", window, CommonArt("sky_window"), {}, 0.5f, 9);
+  scene_kit::MakeSkyWindow(*face, {2.9f, 2.45f, 0});
   control.clockFace = face;
 }
 
@@ -154,92 +137,40 @@ void BuildAnswerCard(GameObject* canvas, TimeTellControl& control, LanguageTrans
   BuildWheels(&card->gameObject(), control);
 }
 
-engine::CircleCollider2D* BuildFinger(GameObject* canvas, TimeTellControl& control) {
-  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
-  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
-  collider->radius = kFingerRadius;
-  collider->SetEnabled(false);
-  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
-  return collider;
-}
-
-void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = &finger;
-}
-
-engine::Text* BuildScore(const char* name, GameObject* canvas, Vec2 position, const char* picture) {
-  engine::Image* pill =
-      ui::MakeImage(name, canvas, ui::At(1, 1, position, {210, 96}), CommonArt(picture));
-  pill->SetRaycastTarget(false);
-  return ui::MakeText("Count", &pill->gameObject(), ui::At(0.5f, 0.5f, {42, 2}, {110, 80}), "0", 56,
-                      kInk);
-}
-
-void BuildHintPanel(GameObject* canvas, TimeTellControl& control, LanguageTranslation& texts) {
-  GameObject* panel = ui::MakeRect("HintPanel", canvas, ui::Fill());
-  ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0.05f, 0.1f, 0.25f, 0.55f});
-  engine::Image* card =
-      ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, {980, 600}), CommonArt("hint_card"));
-  GameObject* inside = &card->gameObject();
-  ui::MakeImage("Picture", inside, ui::At(0.5f, 0.5f, {0, 120}, {520, 220}), CommonArt("ampm_hint"))
-      ->SetRaycastTarget(false);
-  engine::Text* message =
-      ui::MakeText(kAmPmHintKey, inside, ui::At(0.5f, 0.5f, {0, -130}, {900, 240}), "", 46, kInk);
-  texts.textTranslations.push_back(message);
-  Bind(ui::MakePressButton("CloseButton", inside, ui::At(1, 1, {-30, -30}, {110, 110}),
-                           CommonArt("close_button")),
-       control, &GameFrame::CloseHintPanel);
-  control.hintPanel = panel;
-  panel->SetActive(false);
-}
-
 void BuildAudio(GameObject* canvas, TimeTellControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < TimeTellControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
-  auto clipOn = [&](int slot, const char* clip, bool loop) {
-    engine::AudioSource* source = control.audioSource[static_cast<std::size_t>(slot)].get();
-    source->clip = engine::AudioClips::Load(clip);
-    source->loop = loop;
-  };
-  clipOn(TimeTellControl::kTickSlot, SoundClips::kClockSpinTick, true);
-  clipOn(TimeTellControl::kRightSlot, SoundClips::kRightAnswer, false);
-  clipOn(TimeTellControl::kWrongSlot, SoundClips::kWrongAnswer, false);
+  std::vector<engine::Ref<engine::AudioSource>>& sources = control.audioSource;
+  scene_kit::MakeAudioSlots(canvas, sources, TimeTellControl::kAudioSlots);
+  scene_kit::SetSlotClip(sources, TimeTellControl::kTickSlot, SoundClips::kClockSpinTick, true);
+  scene_kit::SetSlotClip(sources, TimeTellControl::kRightSlot, SoundClips::kRightAnswer, false);
+  scene_kit::SetSlotClip(sources, TimeTellControl::kWrongSlot, SoundClips::kWrongAnswer, false);
 }
 
 }  // namespace
 
 void BuildTellTheTimeScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<TimeTellControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
-  BuildBackground(canvas);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
   BuildClock(canvas, *control, *night);
-  engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
-  BuildTouchArea(canvas, *finger);
+  engine::CircleCollider2D* finger =
+      scene_kit::MakeFinger(canvas, control->controlCollid, kFingerRadius);
+  scene_kit::MakeTouchArea(canvas, *finger);
   BuildAnswerCard(canvas, *control, *texts);
 
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           CommonArt("home_button")),
-       *control, &GameFrame::backHome);
-  control->correct = BuildScore("Correct", canvas, {-380, -80}, "score_right");
-  control->wrong = BuildScore("Wrong", canvas, {-140, -80}, "score_wrong");
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
+  control->correct =
+      scene_kit::MakeScorePill("Correct", canvas, {-380, -80}, CommonArt("score_right"), kInk);
+  control->wrong =
+      scene_kit::MakeScorePill("Wrong", canvas, {-140, -80}, CommonArt("score_wrong"), kInk);
   Bind(ui::MakePressButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {470, -355}, {180, 180}),
                            CommonArt("check_button")),
        *control, &TimeTellControl::checkSolved);
-  BuildHintPanel(canvas, *control, *texts);
+  scene_kit::MakeAmPmHintPanel(canvas, *control, *texts, kAmPmHintKey, kInk);
   BuildAudio(canvas, *control);
 }

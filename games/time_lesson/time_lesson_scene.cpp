@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/audio/audio_clips.h"
-#include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
@@ -13,10 +12,7 @@
 #include "engine/render/text.h"
 #include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
-#include "games/frame/touch_surface.h"
 #include "games/time_lesson/time_learn_control.h"
-#include "services/input/movement_utils.h"
-#include "services/input/player_utils.h"
 #include "services/language/language_translation.h"
 #include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
@@ -34,7 +30,6 @@ using Method = void (TimeLearnControl::*)();
 constexpr engine::Color kSky = engine::Color::Hex(0xc5e1a5);
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
 constexpr const char* kArt = "Games/TimeLesson/";
-constexpr const char* kCommonArt = "Games/SetTheTime/";
 constexpr int kPages = 7;
 constexpr float kClockScale = 125.0f;
 constexpr Vec2 kClockPosition{-500.0f, -10.0f};
@@ -47,9 +42,6 @@ constexpr float kBesideClockWidth = 980.0f;
 
 std::string Art(const char* name) {
   return std::string(kArt) + name;
-}
-std::string CommonArt(const char* name) {
-  return std::string(kCommonArt) + name;
 }
 
 engine::Text* TranslatedText(std::string key, GameObject* parent, Vec2 at, Vec2 size, int fontSize,
@@ -178,51 +170,32 @@ void BuildDots(GameObject* canvas, TimeLearnControl& control) {
   }
 }
 
-engine::CircleCollider2D* BuildFinger(GameObject* canvas, TimeLearnControl& control) {
-  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
-  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
-  collider->radius = kFingerRadius;
-  collider->SetEnabled(false);
-  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
-  return collider;
-}
-
-void BuildTouchArea(GameObject* canvas, engine::CircleCollider2D& finger) {
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = &finger;
-}
+constexpr scene_kit::BackdropSprite kBackdrop[]{
+    {"Cloud", "Games/SetTheTime/cloud", {-200, 470, 0}, 60, 1},
+    {"Cloud", "Games/SetTheTime/cloud", {900, 420, 0}, 50, 1},
+    {"Hills", "Games/SetTheTime/hills", {0, -500, 0}, 100, 2},
+};
 
 void BuildAudio(GameObject* canvas, TimeLearnControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < TimeLearnControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
+  scene_kit::MakeAudioSlots(canvas, control.audioSource, TimeLearnControl::kAudioSlots);
   control.bttnSound = engine::AudioClips::Load(SoundClips::kClick);
 }
 
 }  // namespace
 
 void BuildTimeLessonScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<TimeLearnControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
-  GameObject* background = GameObject::Create("GameBackground", canvas);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {-200, 470, 0}, 60, 1);
-  MakeSprite("Cloud", background, CommonArt("cloud"), {900, 420, 0}, 50, 1);
-  MakeSprite("Hills", background, CommonArt("hills"), {0, -500, 0}, 100, 2);
+  scene_kit::MakeBackdrop(canvas, kBackdrop);
   BuildClock(canvas);
-  engine::CircleCollider2D* finger = BuildFinger(canvas, *control);
-  BuildTouchArea(canvas, *finger);
+  engine::CircleCollider2D* finger =
+      scene_kit::MakeFinger(canvas, control->controlCollid, kFingerRadius);
+  scene_kit::MakeTouchArea(canvas, *finger);
   GameObject* pages = ui::MakeRect("Pages", canvas, ui::Fill());
   std::vector<GameObject*> built;
   for (int index = 0; index < kPages; ++index) {
@@ -239,8 +212,6 @@ void BuildTimeLessonScene() {
   Bind(ui::MakePressButton("NextButton", canvas, ui::At(0.5f, 0.5f, {400, kDotsY}, {100, 100}),
                            Art("arrow_next")),
        *control, &TimeLearnControl::nextPage);
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           CommonArt("home_button")),
-       *control, &GameFrame::backHome);
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
   BuildAudio(canvas, *control);
 }

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
@@ -14,14 +13,11 @@
 #include "engine/render/sprites.h"
 #include "games/clock/clock_face.h"
 #include "games/frame/scene_kit.h"
-#include "games/frame/touch_surface.h"
 #include "games/time_puzzle/puzzle_slot_layout.h"
 #include "games/time_puzzle/time_puzzle_control.h"
 #include "games/time_puzzle_main/puzzle_design.h"
 #include "games/time_puzzle_main/time_puzzle_main.h"
-#include "services/input/movement_utils.h"
 #include "services/input/player_utils.h"
-#include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
 #include "services/ui/ui_builder.h"
 
@@ -130,36 +126,24 @@ void BuildFingerAndTouchArea(GameObject* canvas, TimePuzzleControl& control) {
   collider->SetEnabled(false);
   control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
   control.playerCollid = collider;
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = collider;
+  scene_kit::MakeTouchArea(canvas, *collider);
 }
 
 void BuildAudio(GameObject* canvas, TimePuzzleControl& control) {
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  for (int slot = 0; slot < TimePuzzleControl::kAudioSlots; ++slot) {
-    auto* source = audio->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    control.audioSource.push_back(source);
-  }
-  auto clipOn = [&](int slot, const char* clip, bool loop) {
-    engine::AudioSource* source = control.audioSource[static_cast<std::size_t>(slot)].get();
-    source->clip = engine::AudioClips::Load(clip);
-    source->loop = loop;
-  };
-  clipOn(TimePuzzleControl::kTickSlot, SoundClips::kClockSpinTick, true);
-  clipOn(TimePuzzleControl::kRightDropSlot, SoundClips::kRightAnswer, false);
-  clipOn(TimePuzzleControl::kWrongDropSlot, SoundClips::kWrongAnswer, false);
-  clipOn(TimePuzzleControl::kPickUpSlot, SoundClips::kClick, false);
+  std::vector<engine::Ref<engine::AudioSource>>& sources = control.audioSource;
+  scene_kit::MakeAudioSlots(canvas, sources, TimePuzzleControl::kAudioSlots);
+  scene_kit::SetSlotClip(sources, TimePuzzleControl::kTickSlot, SoundClips::kClockSpinTick, true);
+  scene_kit::SetSlotClip(sources, TimePuzzleControl::kRightDropSlot, SoundClips::kRightAnswer,
+                         false);
+  scene_kit::SetSlotClip(sources, TimePuzzleControl::kWrongDropSlot, SoundClips::kWrongAnswer,
+                         false);
+  scene_kit::SetSlotClip(sources, TimePuzzleControl::kPickUpSlot, SoundClips::kClick, false);
 }
 
 }  // namespace
 
 void BuildTimePuzzleScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   scene_kit::MakeGameCanvas(canvas, camera);
@@ -175,9 +159,7 @@ void BuildTimePuzzleScene() {
   BuildTray(canvas, *control);
   BuildHint(canvas, *control);
   BuildFingerAndTouchArea(canvas, *control);
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           std::string(kSharedArt) + "home_button"),
-       *control, &TimePuzzleControl::backHome);
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &TimePuzzleControl::backHome);
   engine::SpriteRenderer* shape = MakeSprite("Transition", canvas, Art("transition"), {}, 0, 100);
   shape->gameObject().SetActive(false);
   control->transition = &shape->gameObject();

@@ -3,8 +3,6 @@
 #include <array>
 #include <string>
 
-#include "engine/audio/audio_clips.h"
-#include "engine/audio/audio_source.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/camera.h"
@@ -13,13 +11,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/frame/scene_kit.h"
-#include "games/frame/touch_surface.h"
 #include "games/time_puzzle_main/puzzle_design.h"
 #include "games/time_puzzle_main/time_puzzle_main.h"
-#include "services/input/movement_utils.h"
-#include "services/input/player_utils.h"
 #include "services/language/language_translation.h"
-#include "services/ui/press_button.h"
 #include "services/ui/sound_clips.h"
 #include "services/ui/ui_builder.h"
 
@@ -88,24 +82,16 @@ void BuildStrip(GameObject* canvas, TimePuzzleMain& control) {
 }
 
 void BuildFingerAndTouchArea(GameObject* canvas, TimePuzzleMain& control) {
-  engine::SpriteRenderer* finger = MakeSprite("Finger", canvas, "", {}, 1, 30);
-  auto* collider = finger->gameObject().AddComponent<engine::CircleCollider2D>();
-  collider->radius = kFingerRadius;
-  collider->SetEnabled(false);
-  control.controlCollid = finger->gameObject().AddComponent<PlayerUtils>();
+  engine::CircleCollider2D* collider =
+      scene_kit::MakeFinger(canvas, control.controlCollid, kFingerRadius);
   control.playerCollid = collider;
-  GameObject* area = ui::MakeRect("TouchArea", canvas, ui::Fill());
-  area->AddComponent<TouchSurface>();
-  area->AddComponent<MovementUtils>()->playerCollid = collider;
+  scene_kit::MakeTouchArea(canvas, *collider);
 }
 
 }  // namespace
 
 void BuildTimePuzzleMainScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag(engine::Camera::kMainCameraTag);
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetBackgroundColor(kSky);
+  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
 
   GameObject* canvas = GameObject::Create("Canvas");
   scene_kit::MakeGameCanvas(canvas, camera);
@@ -122,13 +108,8 @@ void BuildTimePuzzleMainScene() {
   title->SetResizeTextMaxSize(72);
   title->SetRaycastTarget(false);
   texts->textTranslations.push_back(title);
-  Bind(ui::MakePressButton("HomeButton", canvas, ui::At(0, 1, {100, -100}, {150, 150}),
-                           std::string(kSharedArt) + "home_button"),
-       *control, &TimePuzzleMain::backHome);
+  Bind(scene_kit::MakeHomeButton(canvas), *control, &TimePuzzleMain::backHome);
 
-  GameObject* audio = GameObject::Create("GameAudio", canvas);
-  auto* tap = audio->AddComponent<engine::AudioSource>();
-  tap->playOnAwake = false;
-  tap->clip = engine::AudioClips::Load(SoundClips::kClick);
-  control->audioSource.push_back(tap);
+  scene_kit::MakeAudioSlots(canvas, control->audioSource, 1);
+  scene_kit::SetSlotClip(control->audioSource, 0, SoundClips::kClick, false);
 }
