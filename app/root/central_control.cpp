@@ -224,6 +224,10 @@ void CentralControl::PlayMainMusic() {
   if (centralBGM_) centralBGM_->changetoMainSceneClip();
 }
 
+void CentralControl::StopMusic() {
+  if (centralBGM_) centralBGM_->changeSceneClip();
+}
+
 void CentralControl::PlaySceneMusic(std::shared_ptr<const engine::AudioClip> clip) {
   if (!centralBGM_) return;
   centralBGM_->changeSceneClip();

@@ -81,6 +81,7 @@ class CentralControl : public engine::Component, public IControlParent, public G
   bool RewardHoldsScreen() const override;
   void PlayMainMusic() override;
   void PlaySceneMusic(std::shared_ptr<const engine::AudioClip> clip) override;
+  void StopMusic() override;
   // Cancels the reminders and restores the reward countdown from when the app was last left.
   void TimerConfig();
   // Opens the coin panel with the gift meter's coins while it holds the screen, else the timer's.

@@ -15,6 +15,7 @@
 #include "engine/render/text.h"
 #include "games/clock/clock_time_text.h"
 #include "games/match_the_clock/blink_effect.h"
+#include "services/shell/game_shell.h"
 #include "services/input/player_utils.h"
 #include "services/player/game_user_manager.h"
 
@@ -105,6 +106,7 @@ void DigitalToAnalogControl::Start() {
   isDigToAnalog = engine::Prefs::GetInt(kDirectionKey, 0) == 0;
   SetAnalyticsName(isDigToAnalog ? kDigitalToAnalogName : kAnalogToDigitalName);
   StartFrame();
+  if (GameShell* shell = GameShell::Current()) shell->PlaySceneMusic(backgroundMusic);
   lockCheck = true;
   if (controlCollid) playerCollid = controlCollid->GetComponent<engine::CircleCollider2D>();
   const engine::Ref<engine::GameObject>& root =

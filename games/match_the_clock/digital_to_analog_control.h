@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "games/clock/clock_face_model.h"
@@ -55,6 +57,8 @@ class DigitalToAnalogControl : public GameFrame,
 
 
   // Scene settings.
+  // Loops instead of the main music while the game runs.
+  std::shared_ptr<const engine::AudioClip> backgroundMusic;
   engine::Ref<engine::GameObject> digitalToAnalogChoices;
   engine::Ref<engine::GameObject> analogToDigitalChoices;
   engine::Ref<PlayerUtils> controlCollid;

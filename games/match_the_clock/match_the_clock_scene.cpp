@@ -211,6 +211,7 @@ void BuildMatchTheClockScene() {
   GameObject* canvas = GameObject::Create("Canvas");
   MakeGameCanvas(canvas, camera);
   auto* control = canvas->AddComponent<DigitalToAnalogControl>();
+  control->backgroundMusic = engine::AudioClips::Load("Music/Match");
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
   scene_kit::MakeBackdrop(canvas, kBackdrop);

@@ -155,6 +155,8 @@ void TimePuzzleMain::updateEndMove(engine::Vec2 click, bool /*isDrag*/) {
     Invoke(&TimePuzzleMain::LerpToButton, 0.0f);
     if (engine::Collider2D* tapped = hitCollid.get()) {
       puzzleConfig = tapped->gameObject().name();
+      // The puzzle runs without music.
+      if (GameShell* shell = GameShell::Current()) shell->StopMusic();
       engine::SceneManager::LoadScene(kPuzzleScene);
     }
   }

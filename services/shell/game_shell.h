@@ -39,4 +39,6 @@ class GameShell {
   virtual void PlayMainMusic() = 0;
   // A scene with music of its own: the main music stops and `clip` loops instead.
   virtual void PlaySceneMusic(std::shared_ptr<const engine::AudioClip> clip) = 0;
+  // The music stops until a scene brings its own or the way home restarts the main music.
+  virtual void StopMusic() = 0;
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/music/central_bgm_control.h"
 #include "app/reward/reward_control.h"
+#include "app/root/central_control.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/prefs.h"
@@ -61,6 +63,20 @@ class MatchSession : public testing_support::GameSession {
 
   Control* control = nullptr;
 };
+
+TEST(MatchTheClockTest, TheGameLoopsItsOwnMusicInsteadOfTheMainMusic) {
+  MatchSession game(0);
+  CentralBGMControl* music = CentralControl::Instance()->CentralBGM();
+  ASSERT_NE(music, nullptr);
+  music->SetEnabled(true);  // as the splash does on its way to the lobby
+  game.test.Step();
+  game.Open(kMatchTheClockSceneName);
+  ASSERT_TRUE(music->gameAudio);
+  ASSERT_TRUE(music->gameAudio->clip);
+  EXPECT_EQ(music->gameAudio->clip->name(), "Match");
+  EXPECT_TRUE(music->gameAudio->isPlaying());
+  EXPECT_TRUE(music->gameAudio->loop);
+}
 
 TEST(MatchTheClockTest, TheDirectionComesFromTheLobbysPreferenceAndDefaultsToAnAnalogueQuestion) {
   struct Case {

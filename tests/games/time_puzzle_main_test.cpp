@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/music/central_bgm_control.h"
 #include "app/root/central_control.h"
 #include "app/root/central_control_object.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/collider_2d.h"
@@ -68,6 +70,20 @@ TEST(TimePuzzleMainTest, ATapOnTheCentredDesignOpensItsPuzzle) {
   game.test.Step(2);
   EXPECT_EQ(TimePuzzleMain::puzzleConfig, "Sky");
   EXPECT_EQ(game.Scene(), "TimePuzzle");
+}
+
+TEST(TimePuzzleMainTest, OpeningAPuzzleStopsTheMusic) {
+  Session game;
+  CentralBGMControl* music = CentralControl::Instance()->CentralBGM();
+  ASSERT_NE(music, nullptr);
+  music->SetEnabled(true);  // as the splash does on its way to the lobby
+  game.test.Step();
+  ASSERT_TRUE(music->gameAudio && music->gameAudio->isPlaying()) << "the main music plays";
+  ASSERT_TRUE(game.Settle());
+  game.pointer.Tap(game.ScreenOf(game.Design(0)));
+  game.test.Step(2);
+  EXPECT_EQ(game.Scene(), "TimePuzzle");
+  EXPECT_FALSE(music->gameAudio->isPlaying());
 }
 
 TEST(TimePuzzleMainTest, ATouchThatMovesScrollsTheStripAndOpensNothing) {
