@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -19,8 +18,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using scene_kit::Bind;
-using scene_kit::MakeGameCanvas;
-using scene_kit::MakeSprite;
 
 constexpr engine::Color kSky = engine::Color::Hex(0xffe0b2);
 constexpr engine::Color kDigitInk = engine::Color::Hex(0x263238);
@@ -102,14 +99,11 @@ void BuildAudio(GameObject* canvas, TimeExploreControl& control) {
 }  // namespace
 
 void BuildExploreTheClockScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimeExploreControl>();
 
   scene_kit::MakeBackdrop(canvas, kBackdrop);
-  engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
+  engine::SpriteRenderer* night = scene_kit::MakeNightRoom(canvas);
   BuildClock(canvas, *control, *night);
   engine::CircleCollider2D* finger =
       scene_kit::MakeFinger(canvas, control->controlCollid, kFingerRadius);

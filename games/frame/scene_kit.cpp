@@ -46,19 +46,21 @@ engine::SpriteRenderer* MakeSprite(std::string name, engine::GameObject* parent,
   return renderer;
 }
 
-engine::Camera* MakeMainCamera(engine::Color sky) {
+engine::GameObject* MakeSceneCanvas(engine::Color sky) {
   engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
   cameraObject->SetTag(engine::Camera::kMainCameraTag);
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetBackgroundColor(sky);
-  return camera;
-}
 
-engine::Canvas* MakeGameCanvas(engine::GameObject* object, engine::Camera* camera) {
+  engine::GameObject* object = engine::GameObject::Create("Canvas");
   engine::Canvas* canvas = ui::MakeCanvas(object, 0);
   canvas->SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceCamera);
   canvas->SetWorldCamera(camera);
-  return canvas;
+  return object;
+}
+
+engine::SpriteRenderer* MakeNightRoom(engine::GameObject* canvas) {
+  return MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
 }
 
 void MakeBackdrop(engine::GameObject* canvas, std::span<const BackdropSprite> sprites) {

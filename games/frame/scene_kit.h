@@ -38,10 +38,11 @@ struct BackdropSprite {
 engine::SpriteRenderer* MakeSprite(std::string name, engine::GameObject* parent,
                                    const std::string& path, engine::Vec3 position, float scale,
                                    int order);
-// The scene's "Main Camera", clearing to `sky`.
-engine::Camera* MakeMainCamera(engine::Color sky);
-// The game's canvas, drawn through the scene camera so that sprites and UI share one space.
-engine::Canvas* MakeGameCanvas(engine::GameObject* object, engine::Camera* camera);
+// The scene's "Main Camera", clearing to `sky`, and the game's "Canvas", drawn through that camera
+// so that sprites and UI share one space.
+engine::GameObject* MakeSceneCanvas(engine::Color sky);
+// The night tint "NightRoom" over the whole canvas.
+engine::SpriteRenderer* MakeNightRoom(engine::GameObject* canvas);
 // The "GameBackground" group under the canvas, its sprites made in the table's order.
 void MakeBackdrop(engine::GameObject* canvas, std::span<const BackdropSprite> sprites);
 // A "Clock" under `canvas`: its face and two hands, drawn by a TimeUI skin.

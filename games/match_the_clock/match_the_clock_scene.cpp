@@ -7,7 +7,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -25,7 +24,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using scene_kit::Bind;
-using scene_kit::MakeGameCanvas;
 using scene_kit::MakeSprite;
 
 constexpr engine::Color kSky = engine::Color::Hex(0xb3d9ff);
@@ -156,7 +154,7 @@ constexpr scene_kit::BackdropSprite kBackdrop[]{
 };
 
 void BuildSky(GameObject* canvas, DigitalToAnalogControl& control) {
-  control.nightRoom = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
+  control.nightRoom = scene_kit::MakeNightRoom(canvas);
   GameObject* window = GameObject::Create("SkyWindow", canvas);
   window->transform().SetLocalPosition({-700, 310, 0});
   window->transform().SetLocalScale({150, 150, 1});
@@ -206,10 +204,7 @@ void BuildAudio(GameObject* canvas, DigitalToAnalogControl& control) {
 }  // namespace
 
 void BuildMatchTheClockScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<DigitalToAnalogControl>();
   control->backgroundMusic = engine::AudioClips::Load("Music/Match");
   auto* texts = canvas->AddComponent<LanguageTranslation>();

@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/button.h"
-#include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,7 +21,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using scene_kit::Bind;
-using scene_kit::MakeSprite;
 
 constexpr engine::Color kSky = engine::Color::Hex(0x9ad9f7);
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
@@ -120,10 +118,7 @@ void BuildAudio(GameObject* canvas, TimeStopControl& control) {
 }  // namespace
 
 void BuildStopTheClockScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  scene_kit::MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimeStopControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 

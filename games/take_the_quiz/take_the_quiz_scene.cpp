@@ -5,7 +5,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
@@ -116,10 +115,7 @@ void BuildAudio(GameObject* canvas, TimeQuizControl& control) {
 }  // namespace
 
 void BuildTakeTheQuizScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  scene_kit::MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimeQuizControl>();
   canvas->AddComponent<LanguageTranslation>();
 

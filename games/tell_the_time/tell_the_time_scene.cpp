@@ -5,7 +5,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,8 +22,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using scene_kit::Bind;
-using scene_kit::MakeGameCanvas;
-using scene_kit::MakeSprite;
 
 constexpr engine::Color kSky = engine::Color::Hex(0xa5e3c8);
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
@@ -148,15 +145,12 @@ void BuildAudio(GameObject* canvas, TimeTellControl& control) {
 }  // namespace
 
 void BuildTellTheTimeScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimeTellControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
   scene_kit::MakeBackdrop(canvas, kBackdrop);
-  engine::SpriteRenderer* night = MakeSprite("NightRoom", canvas, "Clocks/NightRoom", {}, 160, 5);
+  engine::SpriteRenderer* night = scene_kit::MakeNightRoom(canvas);
   BuildClock(canvas, *control, *night);
   engine::CircleCollider2D* finger =
       scene_kit::MakeFinger(canvas, control->controlCollid, kFingerRadius);

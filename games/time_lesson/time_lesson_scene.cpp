@@ -6,7 +6,6 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/button.h"
-#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -23,7 +22,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using scene_kit::Bind;
-using scene_kit::MakeGameCanvas;
 using scene_kit::MakeSprite;
 using Method = void (TimeLearnControl::*)();
 
@@ -184,10 +182,7 @@ void BuildAudio(GameObject* canvas, TimeLearnControl& control) {
 }  // namespace
 
 void BuildTimeLessonScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimeLearnControl>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 

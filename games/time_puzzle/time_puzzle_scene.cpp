@@ -6,7 +6,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -143,10 +142,7 @@ void BuildAudio(GameObject* canvas, TimePuzzleControl& control) {
 }  // namespace
 
 void BuildTimePuzzleScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  scene_kit::MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimePuzzleControl>();
   if (std::optional<PuzzleDesign> design = PuzzleDesign::Load(TimePuzzleMain::puzzleConfig)) {
     control->design = *design;

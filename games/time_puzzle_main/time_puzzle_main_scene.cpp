@@ -5,7 +5,6 @@
 
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
@@ -91,10 +90,7 @@ void BuildFingerAndTouchArea(GameObject* canvas, TimePuzzleMain& control) {
 }  // namespace
 
 void BuildTimePuzzleMainScene() {
-  engine::Camera* camera = scene_kit::MakeMainCamera(kSky);
-
-  GameObject* canvas = GameObject::Create("Canvas");
-  scene_kit::MakeGameCanvas(canvas, camera);
+  GameObject* canvas = scene_kit::MakeSceneCanvas(kSky);
   auto* control = canvas->AddComponent<TimePuzzleMain>();
   auto* texts = canvas->AddComponent<LanguageTranslation>();
 
