@@ -2,7 +2,7 @@
 
 #include "services/player/game_user.h"
 #include "services/player/profile_json.h"
-#include "services/player/zov_cloud_local_store.h"
+#include "services/player/save_file.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 
@@ -30,7 +30,7 @@ void BM_SaveThirtyTwoPlayersThroughAtomicWrite(benchmark::State& state) {
   auto path = test.dataFolder() / "Player" / "PlayerProfile.json";
   for (auto _ : state) {
     std::string text = ProfileJson::Write(ProfileJson::ToJson(user));
-    ZovCloudLocalStore::AtomicWrite(path, text);
+    SaveFile::AtomicWrite(path, text);
     state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(text.size()));
   }
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/player/zov_cloud_local_store.h"
+#include "services/player/save_file.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/core/process_local.h"
@@ -133,7 +133,7 @@ void MainSettings::saveConfig() {
   members.reserve(ConfigSetting().size());
   for (const auto& [key, value] : ConfigSetting()) members.emplace_back(key, value);
   const nlohmann::ordered_json json = engine::json::ObjectOfUniqueMembers(std::move(members));
-  ZovCloudLocalStore::AtomicWrite(
+  SaveFile::AtomicWrite(
       ConfigPath(), engine::json::WriteCompact(json, engine::json::FloatStyle::Float32));
   engine::Log::Info("Create Game Setting JSON File");
 }

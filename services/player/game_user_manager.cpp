@@ -8,7 +8,7 @@
 #include "services/player/invalid_data_error.h"
 #include "services/player/profile_file.h"
 #include "services/player/profile_json.h"
-#include "services/player/zov_cloud_local_store.h"
+#include "services/player/save_file.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
@@ -102,7 +102,7 @@ void CreateFirstProfile(engine::FileSystem& files) {
   Current().user = std::move(user);
   GameUserManager::SetProfileID(0);
   files.CreateDirectories(ProfileFile::Folder());
-  ZovCloudLocalStore::AtomicWrite(files, ProfileFile::Path(),
+  SaveFile::AtomicWrite(files, ProfileFile::Path(),
                                   ProfileJson::Write(ProfileJson::ToJson(*Current().user)));
 }
 
@@ -133,7 +133,7 @@ std::optional<Json> StartFromBackup(engine::FileSystem& files, const std::string
   }
   engine::Log::Warning(warning + "; restored the players of PlayerProfile.json.bak");
   AdoptChildren(std::move(backup->user), backup->json);
-  ZovCloudLocalStore::AtomicWrite(files, ProfileFile::Path(), backup->text);
+  SaveFile::AtomicWrite(files, ProfileFile::Path(), backup->text);
   return std::move(backup->json);
 }
 
@@ -222,7 +222,7 @@ void GameUserManager::UpdateUserData() {
   CloudSaveHooks::Current().Saved();
   std::string text = CloudSaveHooks::Current().LocalJson(user);
   try {
-    ZovCloudLocalStore::AtomicWrite(ProfileFile::Path(), text);
+    SaveFile::AtomicWrite(ProfileFile::Path(), text);
   } catch (const engine::FileError& error) {
     if (!CloudSaveHooks::Current().HasDurableCurrentSnapshot()) throw;
     engine::Log::Warning(std::string("GameUserManager: the profile file was not written, the "
@@ -278,7 +278,7 @@ void GameUserManager::ApplyCloudPlayers(const Json& players) {
   GiveEveryChildAnId(&players);
   SelectStoredChild();
   engine::FileSystem::Default().CreateDirectories(ProfileFile::Folder());
-  ZovCloudLocalStore::AtomicWrite(ProfileFile::Path(), CloudSaveHooks::Current().LocalJson(user));
+  SaveFile::AtomicWrite(ProfileFile::Path(), CloudSaveHooks::Current().LocalJson(user));
 }
 
 std::string GameUserManager::GetProfileID() {

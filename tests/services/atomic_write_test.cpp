@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/player/zov_cloud_local_store.h"
+#include "services/player/save_file.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/file_error.h"
 #include "support/failing_file_system.h"
@@ -32,12 +32,12 @@ class AtomicWriteTest : public ::testing::Test {
 };
 
 TEST_F(AtomicWriteTest, MakesTheFolderAndKeepsThePreviousContentAsBackup) {
-  ZovCloudLocalStore::AtomicWrite(Target(), "first");
+  SaveFile::AtomicWrite(Target(), "first");
   EXPECT_EQ(ReadFile(Target()), "first");
   EXPECT_EQ(Names(), std::vector<std::string>{"PlayerProfile.json"});
-  ZovCloudLocalStore::AtomicWrite(Target(), "second");
+  SaveFile::AtomicWrite(Target(), "second");
   EXPECT_EQ(ReadFile(Backup()), "first");
-  ZovCloudLocalStore::AtomicWrite(Target(), "third");
+  SaveFile::AtomicWrite(Target(), "third");
   EXPECT_EQ(ReadFile(Target()), "third");
   EXPECT_EQ(ReadFile(Backup()), "second");
   EXPECT_EQ(Names(), (std::vector<std::string>{"PlayerProfile.json", "PlayerProfile.json.bak"}));
@@ -46,7 +46,7 @@ TEST_F(AtomicWriteTest, MakesTheFolderAndKeepsThePreviousContentAsBackup) {
 TEST_F(AtomicWriteTest, AFolderThatCannotBeMadeStopsEverythingElse) {
   WriteFile(temp.path() / "Player", "a file in the way");
   testing_support::FailingFileSystem files;
-  EXPECT_THROW(ZovCloudLocalStore::AtomicWrite(files, Target(), "x"), engine::FileError);
+  EXPECT_THROW(SaveFile::AtomicWrite(files, Target(), "x"), engine::FileError);
   EXPECT_EQ(files.Calls(), std::vector<std::string>{"CreateDirectories"});
 }
 
@@ -59,7 +59,7 @@ TEST_F(AtomicWriteTest, AFailureAtAnyStepLeavesACompleteTarget) {
   };
   prepare();
   testing_support::FailingFileSystem recorder;
-  ZovCloudLocalStore::AtomicWrite(recorder, Target(), "new");
+  SaveFile::AtomicWrite(recorder, Target(), "new");
   const std::vector<std::string> steps = recorder.Calls();
   const auto placed = std::find(steps.rbegin(), steps.rend(), "Rename").base() - steps.begin();
 
@@ -70,7 +70,7 @@ TEST_F(AtomicWriteTest, AFailureAtAnyStepLeavesACompleteTarget) {
     testing_support::LogCapture log;
     bool raised = false;
     try {
-      ZovCloudLocalStore::AtomicWrite(files, Target(), "new");
+      SaveFile::AtomicWrite(files, Target(), "new");
     } catch (const engine::FileError&) {
       raised = true;
     }
@@ -92,7 +92,7 @@ TEST_F(AtomicWriteTest, AFailureAtAnyStepOfAFirstWriteLeavesNoTarget) {
   auto prepare = [&] { std::filesystem::remove_all(target.parent_path()); };
   prepare();
   testing_support::FailingFileSystem recorder;
-  ZovCloudLocalStore::AtomicWrite(recorder, target, "new");
+  SaveFile::AtomicWrite(recorder, target, "new");
   const std::vector<std::string> steps = recorder.Calls();
   for (int failing = 1; failing < static_cast<int>(steps.size()); ++failing) {
     prepare();
@@ -100,7 +100,7 @@ TEST_F(AtomicWriteTest, AFailureAtAnyStepOfAFirstWriteLeavesNoTarget) {
     files.FailCall(failing);
     const std::string& step = steps[failing - 1];
     SCOPED_TRACE("failing step " + std::to_string(failing) + " " + step);
-    EXPECT_THROW(ZovCloudLocalStore::AtomicWrite(files, target, "new"), engine::FileError);
+    EXPECT_THROW(SaveFile::AtomicWrite(files, target, "new"), engine::FileError);
     bool placed = step == "FlushFolder";
     EXPECT_EQ(std::filesystem::exists(target), placed);
     if (std::filesystem::exists(target.parent_path())) {
@@ -122,7 +122,7 @@ std::vector<std::string> CrashTexts() {
                                const std::vector<std::string>& texts) {
   for (std::size_t i = 0;; ++i) {
     try {
-      ZovCloudLocalStore::AtomicWrite(target, texts[i % texts.size()]);
+      SaveFile::AtomicWrite(target, texts[i % texts.size()]);
     } catch (...) {
       _exit(3);
     }
@@ -131,7 +131,7 @@ std::vector<std::string> CrashTexts() {
 
 TEST_F(AtomicWriteTest, AProcessKilledWhileWritingLeavesACompleteText) {
   const std::vector<std::string> texts = CrashTexts();
-  ZovCloudLocalStore::AtomicWrite(Target(), texts[0]);
+  SaveFile::AtomicWrite(Target(), texts[0]);
   std::mt19937 random(20261226);
   std::uniform_int_distribution<int> pauseMicroseconds(0, 4000);
   for (int round = 0; round < 40; ++round) {

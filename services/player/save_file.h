@@ -6,7 +6,7 @@
 #include "engine/platform/file_system.h"
 
 // The one way our save files are written: never half a file, whatever happens.
-class ZovCloudLocalStore {
+class SaveFile {
  public:
   // Makes the folder of path, then replaces its content with text through a pending file
   // (path + ".pending-" + 32 hex digits); the previous content is kept as path + ".bak".
