@@ -45,5 +45,37 @@ class ZovCloudLocalStore {
   static void AtomicWrite(const std::filesystem::path& path, std::string_view text);
 
  private:
-  // ... the implementation's own members
+  // The fields a record file holds; also what an operation puts back when it fails.
+  struct Fields {
+    std::string owner;
+    bool guestClaimed = false;
+    std::int64_t generation = 0;
+    std::optional<ZovCloudDocument> document;
+  };
+
+  void RemoveUnfinishedWrites();
+  void OpenWriter();
+  void StartForGuest(const Value& legacyPlayers);
+  static Fields ReadActive(const std::string& json);
+  Fields ReadArchive(const std::string& owner);
+  void StartNewOwner(const std::string& owner, const Value& freshPlayers);
+  void ClaimGuestProgress(const Value& freshPlayers);
+  std::filesystem::path Archive(const std::string& owner) const;
+  std::string Record() const;
+  void Save();
+  // Runs change; when it throws, every field is put back as it was before.
+  template <class Change>
+  void AllOrNothing(Change&& change);
+  Fields Current() const;
+  void Adopt(Fields fields) noexcept;
+  std::string Read(const std::filesystem::path& file, std::size_t maxBytes);
+  void Write(const std::filesystem::path& file, std::string_view text);
+
+  std::filesystem::path directory_;
+  engine::FileSystem& files_;
+  std::string writer_;
+  bool guestClaimed_ = false;
+  std::string owner_;
+  std::optional<ZovCloudDocument> document_;
+  std::int64_t generation_ = 0;
 };

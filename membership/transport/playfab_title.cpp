@@ -5,6 +5,7 @@
 namespace {
 
 constexpr char kTitleId[] = "7C41E";
+constexpr char kDevelopmentTitleId[] = "7C41D";
 constexpr char kTitleBaseUrl[] = "https://7c41e.playfabapi.com";
 
 std::optional<std::string>& BaseUrlOverride() {
@@ -16,6 +17,10 @@ std::optional<std::string>& BaseUrlOverride() {
 
 std::string PlayFabTitle::Id() {
   return kTitleId;
+}
+
+std::string PlayFabTitle::DevelopmentId() {
+  return kDevelopmentTitleId;
 }
 
 std::string PlayFabTitle::BaseUrl() {

@@ -9,6 +9,8 @@ class PlayFabTitle {
  public:
   // The production title id, as it appears in parent account ids.
   static std::string Id();
+  // The development title id: records made under it on a tester's device stay readable.
+  static std::string DevelopmentId();
   // "https://" and the title's host; compared as a whole text wherever the backend is singled out.
   static std::string BaseUrl();
   // None restores the build's address; a process-state reset does too.
