@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "main/game_catalog.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/zov_cloud_save_binding.h"
 #include "membership_ui/orvane_membership_ui_host.h"
 #include "parent_area/zov_parent_settings.h"
 #include "services/shell/game_catalog.h"
@@ -14,6 +15,7 @@ void ConnectLayers() {
   GameCatalog::Install(GameCatalogEntries());
   MembershipText::FollowGameLanguage();
   CommonUsed::FollowGameLanguage();
+  ZovCloudSaveBinding::Install();
   OrvaneMembershipUiHost::Install();
   ZovParentSettings::Install();
 }

@@ -89,6 +89,8 @@ class MembershipRuntime {
   // once the parent or the revision moves. Fail with "membership_sandbox_not_enabled" or
   // "sign_in_required".
   static PlayFabAppCloudSave OpenParentProfilesCloudSave();
+  // The game's own cloud object, for one sync pass; fails the same ways.
+  static PlayFabAppCloudSave OpenHorluneCloudSave();
   // Opens a fresh cloud save for each of its operations, so each meets the checks then.
   static MembershipParentProfileStore OpenParentProfiles();
   static engine::Task<ParentProfileCollection> LoadParentProfilesAsync(

@@ -34,6 +34,10 @@ PlayFabAppCloudSave MembershipRuntime::OpenParentProfilesCloudSave() {
   return OpenCloudObject(CloudObjectNames::kProfiles);
 }
 
+PlayFabAppCloudSave MembershipRuntime::OpenHorluneCloudSave() {
+  return OpenCloudObject(CloudObjectNames::kHorlune);
+}
+
 MembershipParentProfileStore MembershipRuntime::OpenParentProfiles() {
   return MembershipParentProfileStore(&MembershipRuntime::OpenParentProfilesCloudSave);
 }

@@ -77,6 +77,7 @@ class CentralControl : public engine::Component, public IControlParent, public G
   // The loading overlay between scenes; it arrives with the splash and loading screens.
   void InitLoading(bool start) override;
   void SetSceneLabel(SceneLabelEnum label) override { SceneLabel = label; }
+  SceneLabelEnum CurrentSceneLabel() const override { return SceneLabel; }
   bool GetReward() override;
   bool RewardHoldsScreen() const override;
   void PlayMainMusic() override;

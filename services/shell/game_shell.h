@@ -27,6 +27,8 @@ class GameShell {
   static void LeaveFor(std::string_view scene, bool badgeShown);
 
   virtual void SetSceneLabel(SceneLabelEnum label) = 0;
+  // The screen state the shell is in now (its own field carries the plain name SceneLabel).
+  virtual SceneLabelEnum CurrentSceneLabel() const = 0;
   // Raises or closes the loading overlay.
   virtual void InitLoading(bool start) = 0;
   // Slides the child badge in or out.
