@@ -1,23 +1,9 @@
 #include "support/fake_backend_setup.h"
 
-#include "engine/net/http_client.h"
-#include "engine/platform/app_info.h"
-#include "membership/transport/membership_service_urls.h"
-#include "membership/transport/playfab_title.h"
-#include "support/file_reading.h"
-
 namespace testing_support {
 
-FakeBackendSetup::FakeBackendSetup()
-    : authority_("Horlune test authority"),
-      caBundle_(folder_.path() / "test-ca.pem"),
-      backend_(authority_, PlayFabTitle::Id()),
-      makerServices_(authority_) {
-  WriteFile(caBundle_, authority_.CertificatePem());
-  engine::HttpClient::ConfigureShared({caBundle_.string()});
-  PlayFabTitle::SetBaseUrlForTesting(backend_.BaseUrl());
-  MembershipServiceUrls::SetOriginForTesting(makerServices_.BaseUrl());
-  engine::AppInfo::SetInternetReachable(true);
+FakeBackendSetup::FakeBackendSetup() {
+  servers_.Connect();
 }
 
 }  // namespace testing_support

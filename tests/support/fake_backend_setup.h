@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "support/fake_backend_servers.h"
 #include "support/fake_maker_services.h"
 #include "support/fake_playfab_backend.h"
-#include "support/temp_folder.h"
 #include "support/test_certificate_authority.h"
 #include "support/test_runtime.h"
 
@@ -18,18 +18,14 @@ class FakeBackendSetup {
   FakeBackendSetup();
 
   TestRuntime& test() { return test_; }
-  FakePlayFabBackend& backend() { return backend_; }
-  FakeMakerServices& makerServices() { return makerServices_; }
-  const TestCertificateAuthority& authority() const { return authority_; }
-  const std::filesystem::path& caBundle() const { return caBundle_; }
+  FakePlayFabBackend& backend() { return servers_.backend(); }
+  FakeMakerServices& makerServices() { return servers_.makerServices(); }
+  const TestCertificateAuthority& authority() const { return servers_.authority(); }
+  const std::filesystem::path& caBundle() const { return servers_.caBundle(); }
 
  private:
-  TempFolder folder_;
-  TestCertificateAuthority authority_;
-  std::filesystem::path caBundle_;
   // The runtime goes first, and with it the client's connections, before the servers stop.
-  FakePlayFabBackend backend_;
-  FakeMakerServices makerServices_;
+  FakeBackendServers servers_;
   TestRuntime test_;
 };
 

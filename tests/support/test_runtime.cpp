@@ -9,14 +9,18 @@
 
 namespace testing_support {
 
-TestRuntime::TestRuntime(std::uint32_t seed) : clock_(std::make_shared<engine::ManualClock>()) {
+TestRuntime::TestRuntime(std::uint32_t seed) : TestRuntime(seed, {}) {}
+
+TestRuntime::TestRuntime(std::uint32_t seed, std::filesystem::path dataFolder)
+    : dataFolder_(std::move(dataFolder)), clock_(std::make_shared<engine::ManualClock>()) {
+  if (dataFolder_.empty()) dataFolder_ = ownFolder_.emplace().path();
   engine::RuntimeOptions options;
   options.clock = clock_;
   options.randomSeed = seed;
   runtime_ = std::make_unique<engine::Runtime>(options);
   engine::PrefsSaver::Install(*runtime_);
   // After the runtime's reset, so that nothing a test does reaches the real data folder.
-  engine::DataFolder::Set(data_.path());
+  engine::DataFolder::Set(dataFolder_);
   // The hooks between the layers are process state too: every test gets them as the game does.
   ConnectLayers();
 }

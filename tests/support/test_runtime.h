@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
@@ -13,18 +15,21 @@ namespace testing_support {
 class TestRuntime {
  public:
   explicit TestRuntime(std::uint32_t seed = 1234);
+  // Over a data folder that outlives the runtime: one device started again, or one of two.
+  TestRuntime(std::uint32_t seed, std::filesystem::path dataFolder);
   ~TestRuntime();
 
   engine::Runtime& runtime() { return *runtime_; }
   engine::ManualClock& clock() { return *clock_; }
-  const std::filesystem::path& dataFolder() const { return data_.path(); }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
   // Advances the clock by one frame's time and runs the frame.
   void Step(int frames = 1, float frameSeconds = 1.0f / 60.0f);
   void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
 
  private:
-  TempFolder data_;
+  std::optional<TempFolder> ownFolder_;
+  std::filesystem::path dataFolder_;
   std::shared_ptr<engine::ManualClock> clock_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
