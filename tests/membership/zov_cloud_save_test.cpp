@@ -109,7 +109,8 @@ TEST_F(ZovCloudSaveTest, AGuestDeviceClaimedByAParentBacksItsProgressUp) {
   EXPECT_EQ(file["zovCloudOwner"], ParentId());
   EXPECT_EQ(file["zovCloudGeneration"], device().driver().Local()->Generation());
 
-  EXPECT_FALSE(device().PassWhenDue(1.9)) << "the first pass comes 2 s after the switch";
+  device().test.StepSeconds(1.9f);
+  EXPECT_EQ(Calls("/Object/GetObjects"), 0) << "the first pass comes 2 s after the switch";
   ASSERT_TRUE(device().PassWhenDue(0.2));
   EXPECT_EQ(ZovCloudSave::Status(), kBackedUp);
   const Json players = CloudDocument().Players();
