@@ -13,6 +13,7 @@
 #include "engine/render/input_field.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
+#include "membership/cloudsave/zov_cloud_save.h"
 #include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
 #include "services/player/game_user_manager.h"
@@ -197,13 +198,19 @@ TEST_F(SettingsProfilesTest, TheLastChildCannotBeDeleted) {
   EXPECT_FALSE(screen().popUpPanels->activeSelf());
 }
 
+// A folder where a file's backup goes makes its replace fail.
+void BlockReplacing(const std::filesystem::path& file) {
+  std::filesystem::remove(file.string() + ".bak");
+  WriteFile(file.string() + ".bak/blocker", "x");
+}
+
+// Neither the profile file nor the cloud-save store can take the delete.
 TEST_F(SettingsProfilesTest, ADeleteWhoseWriteFailsPutsTheWholeUserBack) {
   Open({{"6", "Avatar_03"}});
   Card(1)->selectedProfile(true);
   const std::string before = ReadFile(ProfileFile());
-  // A folder where the backup goes makes the replace fail.
-  std::filesystem::remove(ProfileFile().string() + ".bak");
-  WriteFile(ProfileFile().string() + ".bak/blocker", "x");
+  BlockReplacing(ProfileFile());
+  BlockReplacing(run.lobby.test.dataFolder() / "OrvaneCloud" / "horlune" / "active.json");
   screen().HandleProfileDeleteButtonClick(Card(1));
   screen().HandleProfileRemovalPanelDeleteButtonClick();
   run.lobby.test.Step();
@@ -213,6 +220,23 @@ TEST_F(SettingsProfilesTest, ADeleteWhoseWriteFailsPutsTheWholeUserBack) {
   EXPECT_EQ(CardCount(), 2);
   EXPECT_EQ(ReadFile(ProfileFile()), before);
   EXPECT_EQ(Message(), LanguageSetting::getTranslate("errorpanel_tryagain_mssg") + "E2");
+}
+
+// The cloud-save store recorded the delete, so it stands though the profile file kept the old
+// list; the next start rewrites the file from the store.
+TEST_F(SettingsProfilesTest, ADeleteTheStoreRecordedStandsWhenOnlyTheProfileWriteFails) {
+  Open({{"6", "Avatar_03"}});
+  Card(1)->selectedProfile(true);
+  const std::string before = ReadFile(ProfileFile());
+  BlockReplacing(ProfileFile());
+  screen().HandleProfileDeleteButtonClick(Card(1));
+  screen().HandleProfileRemovalPanelDeleteButtonClick();
+  run.lobby.test.Step();
+
+  ASSERT_EQ(Players().size(), 1u);
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(ReadFile(ProfileFile()), before);
+  EXPECT_EQ(ZovCloudSave::Instance()->Local()->Document().Players().size(), 1u);
 }
 
 TEST_F(SettingsProfilesTest, InvalidInputIsShownInTheGamesOwnWords) {
