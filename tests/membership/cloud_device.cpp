@@ -59,6 +59,7 @@ void CloudDevice::Frame() {
 }
 
 bool CloudDevice::PassWhenDue(double most) {
+  FinishPass();
   const double wait = driver().NextSync() - test.clock().RealSeconds();
   if (wait > most) return false;
   if (wait > 0) test.clock().Advance(wait);
