@@ -16,7 +16,8 @@ namespace membership_tests {
 
 CloudDevice::CloudDevice(const testing_support::FakeBackendServers& servers,
                          const std::filesystem::path& dataFolder,
-                         const std::optional<MembershipParentSession>& savedSession)
+                         const std::optional<MembershipParentSession>& savedSession,
+                         const std::function<void()>& beforeLoad)
     : test(1234, dataFolder) {
   servers.Connect();
   if (savedSession) {
@@ -37,6 +38,7 @@ CloudDevice::CloudDevice(const testing_support::FakeBackendServers& servers,
   MembershipRuntime::Configure("horlune", "com.horlune.clocks");
   EXPECT_TRUE(MembershipRuntime::IsConfigured());
   EXPECT_EQ(Finish(test, MembershipRuntime::Host()->EnsureInitializedAsync()).code, "ok");
+  if (beforeLoad) beforeLoad();
   GameUserManager::LoadUserProgressData();
   test.runtime().LoadSceneNow("MainScene");
   lobbyLoads_ = 0;

@@ -8,6 +8,8 @@ namespace testing_support {
 class TempFolder {
  public:
   TempFolder();
+  // Under base instead of the system's temp folder.
+  explicit TempFolder(const std::filesystem::path& base);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
