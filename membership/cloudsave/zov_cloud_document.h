@@ -55,6 +55,8 @@ class ZovCloudDocument {
  private:
   explicit ZovCloudDocument(Value value);  // validates
   void Validate() const;
+  const Value& PlayersRef() const;
+  const Value& RevisionOf(const std::string& id) const;
 
   Value value_;
 };
