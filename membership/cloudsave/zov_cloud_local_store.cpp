@@ -10,6 +10,7 @@
 #include "engine/json/strict_reader.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/guid.h"
+#include "membership/cloudsave/cloud_json_reader.h"
 #include "membership/transport/playfab_title.h"
 #include "services/player/invalid_data_error.h"
 #include "services/player/save_file.h"
@@ -213,8 +214,9 @@ void ZovCloudLocalStore::StartForGuest(const Value& legacyPlayers) {
 }
 
 ZovCloudLocalStore::Fields ZovCloudLocalStore::ReadActive(const std::string& json) {
-  const Value record = engine::json::ParseStrict(json, kMaxRecordDepth);
-  if (!record.is_object()) throw InvalidDataError(kInvalidRecord);
+  // Read like the document itself, so that no integer of it turns into a float on the way.
+  const auto [record, rest] = CloudJsonReader::ReadLeadingObject(json, kMaxRecordDepth);
+  if (CloudJsonReader::HoldsAnotherToken(rest)) throw InvalidDataError(kInvalidRecord);
   const Value* owner = Member(record, "owner");
   const Value* guestClaimed = Member(record, "guestClaimed");
   if (!IsSchemaOne(Member(record, "schemaVersion")) || !owner || !owner->is_string() ||

@@ -28,6 +28,7 @@
 #include "services/player/invalid_data_error.h"
 #include "support/failing_file_system.h"
 #include "support/file_reading.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -455,9 +456,18 @@ TEST_F(ZovCloudLocalStoreTest, ARecordIsReadOnlyWithItsTypesAndBounds) {
       EXPECT_EQ(store->Generation(), c.generation);
     }
   }
-  WriteFile(Folder() / "active.json", "[" + sound.dump() + "]");
-  EXPECT_EQ(Outcome([&] { Open(); }), "Invalid local save record");
   WriteFile(Folder() / "active.json", sound.dump() + sound.dump());
+  EXPECT_EQ(Outcome([&] { Open(); }), "Invalid local save record");
+  for (const std::string& unreadable : {"[" + sound.dump() + "]", sound.dump().substr(0, 40)}) {
+    WriteFile(Folder() / "active.json", unreadable);
+    EXPECT_THROW(Open(), engine::json::JsonError);
+  }
+  // An integer too wide for 64 bits never reaches the document as a float.
+  Json wide = sound;
+  wide["document"]["data"]["players"][0]["coinEarn"] = 1;
+  std::string text = wide.dump();
+  text.replace(text.find("\"coinEarn\":1"), 12, "\"coinEarn\":100000000000000000000");
+  WriteFile(Folder() / "active.json", text);
   EXPECT_THROW(Open(), engine::json::JsonError);
 }
 
@@ -545,35 +555,43 @@ std::vector<Operation> Operations() {
 }
 
 // Whatever file step fails, the fields stay as they were, the disk holds the state before or
-// after the operation, and the same store can then carry the operation out.
+// after the operation, and the same store can then carry the operation out. (A failure while
+// clearing up after a write that landed is only logged.)
 TEST_F(ZovCloudLocalStoreTest, AFailedFileStepChangesNoField) {
+  testing_support::LogCapture quiet;
   for (const Operation& operation : Operations()) {
     const fs::path reference = temp.path() / "reference";
     Prepare(reference, operation.setup);
-    auto done = Open(Fresh(), engine::FileSystem::Default(), reference);
+    testing_support::FailingFileSystem recorder;
+    auto done = Open(Fresh(), recorder, reference);
     const State before = StateOf(*done);
+    const std::size_t opened = recorder.Calls().size();
     operation.run(*done);
+    const int steps = static_cast<int>(recorder.Calls().size() - opened);
     const State after = StateOf(*done);
 
     int failures = 0;
-    for (int step = 1;; ++step) {
+    for (int step = 1; step <= steps; ++step) {
       SCOPED_TRACE(std::string(operation.label) + ", step " + std::to_string(step) + " fails");
       Prepare(Folder(), operation.setup);
       testing_support::FailingFileSystem files;
       auto store = Open(Fresh(), files);
       files.FailCall(static_cast<int>(files.Calls().size()) + step);
       const std::string outcome = Outcome([&] { operation.run(*store); });
-      if (outcome == "ok") break;
+      EXPECT_EQ(PendingFiles(Folder()), std::vector<std::string>{});
+      if (outcome == "ok") {
+        EXPECT_EQ(StateOf(*store), after);
+        continue;
+      }
       ++failures;
       EXPECT_EQ(outcome, "file error");
       EXPECT_EQ(StateOf(*store), before);
-      EXPECT_EQ(PendingFiles(Folder()), std::vector<std::string>{});
       const State onDisk = StateOf(*Open(Fresh()));
       EXPECT_TRUE(onDisk == before || onDisk == after) << onDisk;
       operation.run(*store);
       EXPECT_EQ(StateOf(*store), after);
     }
-    EXPECT_GT(failures, 8) << operation.label;
+    EXPECT_GT(failures, steps / 2) << operation.label;
   }
 }
 
