@@ -270,13 +270,10 @@ void ZovCloudLocalStore::Save() {
   if (generation_ == std::numeric_limits<std::int64_t>::max()) {
     throw std::overflow_error("Save generation overflow");
   }
-  ++generation_;
-  try {
-    Write(directory_ / kActiveFile, Record());
-  } catch (...) {
-    --generation_;
-    throw;
-  }
+  // The generation moves only once the record that carries it is written.
+  const std::int64_t next = generation_ + 1;
+  Write(directory_ / kActiveFile, RecordText(owner_, guestClaimed_, next, *document_));
+  generation_ = next;
 }
 
 ZovCloudLocalStore::Fields ZovCloudLocalStore::Current() const {

@@ -361,6 +361,12 @@ TEST_F(ZovCloudLocalStoreTest, AGuestWithProgressSwitchingToAKnownParentKeepsThe
   EXPECT_EQ(ZovCloudDocument::Canonical(guestArchive["document"]), guestProgress);
   EXPECT_EQ(guestArchive["guestClaimed"], false);
 
+  // The claim flag travels with the records, so no later parent takes it either.
+  store->Activate(std::nullopt, Fresh());
+  EXPECT_EQ(store->Document().Json(), guestProgress);
+  EXPECT_TRUE(store->GuestClaimed());
+  store->Activate(kParentB, Fresh());
+  EXPECT_EQ(Players(*store), Players(Fresh()));
   store->Activate(std::nullopt, Fresh());
   EXPECT_EQ(store->Document().Json(), guestProgress);
 }
