@@ -118,15 +118,15 @@ void ZovCloudLocalStore::AllOrNothing(Change&& change) {
   }
 }
 
-ZovCloudLocalStore::ZovCloudLocalStore(std::filesystem::path directory,
-                                       const Value& legacyPlayers, engine::FileSystem& files)
+ZovCloudLocalStore::ZovCloudLocalStore(std::filesystem::path directory, const Value& legacyPlayers,
+                                       engine::FileSystem& files)
     : directory_(std::move(directory)), files_(files) {
   files_.CreateDirectories(directory_);
   RemoveUnfinishedWrites();
   OpenWriter();
   const fs::path active = directory_ / kActiveFile;
   if (files_.Exists(active)) {
-    Adopt(ReadActive(Read(active, kMaxRecordBytes)));
+    Adopt(ReadActive(files_.ReadText(active, kMaxRecordBytes)));
   } else {
     StartForGuest(legacyPlayers);
   }
@@ -199,7 +199,8 @@ void ZovCloudLocalStore::RemoveUnfinishedWrites() {
 void ZovCloudLocalStore::OpenWriter() {
   const fs::path file = directory_ / kWriterFile;
   const bool stored = files_.Exists(file);
-  std::string writer = stored ? Read(file, kMaxWriterBytes) : engine::NewGuid().ToHyphenated();
+  std::string writer =
+      stored ? files_.ReadText(file, kMaxWriterBytes) : engine::NewGuid().ToHyphenated();
   if (!ZovCloudDocument::IsGuid(writer)) throw InvalidDataError(kInvalidWriter);
   if (!stored) Write(file, writer);
   writer_ = std::move(writer);
@@ -233,7 +234,7 @@ ZovCloudLocalStore::Fields ZovCloudLocalStore::ReadActive(const std::string& jso
 }
 
 ZovCloudLocalStore::Fields ZovCloudLocalStore::ReadArchive(const std::string& owner) {
-  Fields archived = ReadActive(Read(Archive(owner), kMaxRecordBytes));
+  Fields archived = ReadActive(files_.ReadText(Archive(owner), kMaxRecordBytes));
   if (archived.owner != owner) throw InvalidDataError(kWrongArchiveOwner);
   // Once the guest's progress went to a parent, it never goes to another.
   archived.guestClaimed = archived.guestClaimed || guestClaimed_;
@@ -285,10 +286,6 @@ void ZovCloudLocalStore::Adopt(Fields fields) noexcept {
   guestClaimed_ = fields.guestClaimed;
   generation_ = fields.generation;
   document_ = std::move(fields.document);
-}
-
-std::string ZovCloudLocalStore::Read(const std::filesystem::path& file, std::size_t maxBytes) {
-  return files_.ReadText(file, maxBytes);
 }
 
 void ZovCloudLocalStore::Write(const std::filesystem::path& file, std::string_view text) {

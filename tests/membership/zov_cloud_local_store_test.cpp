@@ -184,9 +184,9 @@ class ZovCloudLocalStoreTest : public ::testing::Test {
 
   fs::path Folder() const { return temp.path() / "OrvaneCloud" / "horlune"; }
 
-  std::unique_ptr<ZovCloudLocalStore> Open(const Json& legacy = Ann(5),
-                                           engine::FileSystem& files = engine::FileSystem::Default(),
-                                           const fs::path& folder = {}) const {
+  std::unique_ptr<ZovCloudLocalStore> Open(
+      const Json& legacy = Ann(5), engine::FileSystem& files = engine::FileSystem::Default(),
+      const fs::path& folder = {}) const {
     return std::make_unique<ZovCloudLocalStore>(folder.empty() ? Folder() : folder, legacy, files);
   }
 
@@ -495,12 +495,9 @@ TEST_F(ZovCloudLocalStoreTest, TheProfileFilesPlayersCountOnlyWhenItCarriesTheCu
     std::optional<std::int64_t> generation;
     bool recorded;
   } cases[] = {
-      {"this owner and generation", "", 2, true},
-      {"an older generation", "", 1, false},
-      {"a newer generation", "", 3, false},
-      {"no generation", "", std::nullopt, false},
-      {"no owner", std::nullopt, 2, false},
-      {"another owner", kParentA, 2, false},
+      {"this owner and generation", "", 2, true}, {"an older generation", "", 1, false},
+      {"a newer generation", "", 3, false},       {"no generation", "", std::nullopt, false},
+      {"no owner", std::nullopt, 2, false},       {"another owner", kParentA, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
