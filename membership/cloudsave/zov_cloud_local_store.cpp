@@ -10,6 +10,7 @@
 #include "engine/json/strict_reader.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/guid.h"
+#include "membership/cloudsave/cloud_json_reader.h"
 #include "membership/transport/playfab_title.h"
 #include "services/player/invalid_data_error.h"
 #include "services/player/save_file.h"
@@ -117,15 +118,15 @@ void ZovCloudLocalStore::AllOrNothing(Change&& change) {
   }
 }
 
-ZovCloudLocalStore::ZovCloudLocalStore(std::filesystem::path directory,
-                                       const Value& legacyPlayers, engine::FileSystem& files)
+ZovCloudLocalStore::ZovCloudLocalStore(std::filesystem::path directory, const Value& legacyPlayers,
+                                       engine::FileSystem& files)
     : directory_(std::move(directory)), files_(files) {
   files_.CreateDirectories(directory_);
   RemoveUnfinishedWrites();
   OpenWriter();
   const fs::path active = directory_ / kActiveFile;
   if (files_.Exists(active)) {
-    Adopt(ReadActive(Read(active, kMaxRecordBytes)));
+    Adopt(ReadActive(files_.ReadText(active, kMaxRecordBytes)));
   } else {
     StartForGuest(legacyPlayers);
   }
@@ -198,7 +199,8 @@ void ZovCloudLocalStore::RemoveUnfinishedWrites() {
 void ZovCloudLocalStore::OpenWriter() {
   const fs::path file = directory_ / kWriterFile;
   const bool stored = files_.Exists(file);
-  std::string writer = stored ? Read(file, kMaxWriterBytes) : engine::NewGuid().ToHyphenated();
+  std::string writer =
+      stored ? files_.ReadText(file, kMaxWriterBytes) : engine::NewGuid().ToHyphenated();
   if (!ZovCloudDocument::IsGuid(writer)) throw InvalidDataError(kInvalidWriter);
   if (!stored) Write(file, writer);
   writer_ = std::move(writer);
@@ -213,8 +215,9 @@ void ZovCloudLocalStore::StartForGuest(const Value& legacyPlayers) {
 }
 
 ZovCloudLocalStore::Fields ZovCloudLocalStore::ReadActive(const std::string& json) {
-  const Value record = engine::json::ParseStrict(json, kMaxRecordDepth);
-  if (!record.is_object()) throw InvalidDataError(kInvalidRecord);
+  // Read like the document itself, so that no integer of it turns into a float on the way.
+  const auto [record, rest] = CloudJsonReader::ReadLeadingObject(json, kMaxRecordDepth);
+  if (CloudJsonReader::HoldsAnotherToken(rest)) throw InvalidDataError(kInvalidRecord);
   const Value* owner = Member(record, "owner");
   const Value* guestClaimed = Member(record, "guestClaimed");
   if (!IsSchemaOne(Member(record, "schemaVersion")) || !owner || !owner->is_string() ||
@@ -231,7 +234,7 @@ ZovCloudLocalStore::Fields ZovCloudLocalStore::ReadActive(const std::string& jso
 }
 
 ZovCloudLocalStore::Fields ZovCloudLocalStore::ReadArchive(const std::string& owner) {
-  Fields archived = ReadActive(Read(Archive(owner), kMaxRecordBytes));
+  Fields archived = ReadActive(files_.ReadText(Archive(owner), kMaxRecordBytes));
   if (archived.owner != owner) throw InvalidDataError(kWrongArchiveOwner);
   // Once the guest's progress went to a parent, it never goes to another.
   archived.guestClaimed = archived.guestClaimed || guestClaimed_;
@@ -268,13 +271,10 @@ void ZovCloudLocalStore::Save() {
   if (generation_ == std::numeric_limits<std::int64_t>::max()) {
     throw std::overflow_error("Save generation overflow");
   }
-  ++generation_;
-  try {
-    Write(directory_ / kActiveFile, Record());
-  } catch (...) {
-    --generation_;
-    throw;
-  }
+  // The generation moves only once the record that carries it is written.
+  const std::int64_t next = generation_ + 1;
+  Write(directory_ / kActiveFile, RecordText(owner_, guestClaimed_, next, *document_));
+  generation_ = next;
 }
 
 ZovCloudLocalStore::Fields ZovCloudLocalStore::Current() const {
@@ -286,10 +286,6 @@ void ZovCloudLocalStore::Adopt(Fields fields) noexcept {
   guestClaimed_ = fields.guestClaimed;
   generation_ = fields.generation;
   document_ = std::move(fields.document);
-}
-
-std::string ZovCloudLocalStore::Read(const std::filesystem::path& file, std::size_t maxBytes) {
-  return files_.ReadText(file, maxBytes);
 }
 
 void ZovCloudLocalStore::Write(const std::filesystem::path& file, std::string_view text) {

@@ -68,7 +68,6 @@ class ZovCloudLocalStore {
   void AllOrNothing(Change&& change);
   Fields Current() const;
   void Adopt(Fields fields) noexcept;
-  std::string Read(const std::filesystem::path& file, std::size_t maxBytes);
   void Write(const std::filesystem::path& file, std::string_view text);
 
   std::filesystem::path directory_;
