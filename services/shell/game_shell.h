@@ -27,7 +27,7 @@ class GameShell {
   static void LeaveFor(std::string_view scene, bool badgeShown);
 
   virtual void SetSceneLabel(SceneLabelEnum label) = 0;
-  // The screen state the shell is in now (its own field carries the plain name SceneLabel).
+  // The screen that is showing; the cloud-save driver swaps the children only in the lobby.
   virtual SceneLabelEnum CurrentSceneLabel() const = 0;
   // Raises or closes the loading overlay.
   virtual void InitLoading(bool start) = 0;

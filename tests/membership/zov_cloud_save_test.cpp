@@ -359,6 +359,46 @@ TEST_F(ZovCloudSaveTest, PausingSavesAndResumingBringsThePassTwoSecondsNear) {
   EXPECT_DOUBLE_EQ(device().driver().NextSync(), device().test.clock().RealSeconds() + 2.0);
 }
 
+// A folder where a file's backup goes makes every replace of that file fail.
+void BlockReplacing(const std::filesystem::path& file) {
+  std::filesystem::remove(file.string() + ".bak");
+  testing_support::WriteFile(file.string() + ".bak/blocker", "x");
+}
+
+TEST_F(ZovCloudSaveTest, AFailureOfTheStoreStopsTheDriverWithItsStatusWhileTheGameSavesOn) {
+  enum class Step { kLoad, kRecord, kSwitch };
+  struct Case {
+    Step step;
+    const char* status;
+  } cases[] = {
+      {Step::kLoad, "Cloud save needs attention. Your existing device save is preserved."},
+      {Step::kRecord, "Progress is saved on this device. Cloud saving is paused."},
+      {Step::kSwitch, "Your device saves are preserved. Cloud account switching needs attention."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    testing_support::TempFolder folder;
+    const std::filesystem::path store = folder.path() / "OrvaneCloud" / "horlune";
+    if (c.step == Step::kLoad) testing_support::WriteFile(store / "writer.txt", "not-an-id");
+    Start(folder, false);
+    if (c.step != Step::kLoad) BlockReplacing(store / "active.json");
+    if (c.step == Step::kSwitch) {
+      device().SignIn(*parent_);
+      device().Frame();
+      EXPECT_EQ(device().driver().Local()->Owner(), "") << "the store stays with the guest";
+      EXPECT_EQ(device().LobbyLoads(), 0);
+    }
+    device().child().coinEarn = 4;
+    GameUserManager::SaveUserData([](bool) {});
+    EXPECT_TRUE(device().driver().Disabled());
+    EXPECT_EQ(ZovCloudSave::Status(), c.status);
+    EXPECT_EQ(SavedPlayers(device().ProfileText())[0]["coinEarn"], 4);
+    device().test.StepSeconds(40.0f);
+    EXPECT_EQ(Calls("/Object/GetObjects"), 0) << "no pass once stopped";
+    device_.reset();
+  }
+}
+
 // A profile file that cannot be replaced (a folder stands in its place) fails every write.
 TEST_F(ZovCloudSaveTest, AFailedProfileWriteIsDroppedOnlyWhileTheStoreHoldsThePlayers) {
   struct Case {
