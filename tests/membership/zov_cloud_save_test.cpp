@@ -207,6 +207,37 @@ TEST_F(ZovCloudSaveTest, ThreeConflictsInOnePassEndItWithTheRetryStatusAndTheNex
   EXPECT_TRUE(Cloud().has_value());
 }
 
+// Each request stays within its own time-out, but together they outlast the pass's 35 s.
+TEST_F(ZovCloudSaveTest, APassStillWaitingAfter35SecondsIsCancelledAndRetriedLater) {
+  Start(a_, true);
+  device().Frame();
+  auto& backend = servers_.backend();
+  struct Hold {
+    const char* path;
+    float seconds;
+  };
+  const Hold holds[] = {
+      {"/Authentication/GetEntityToken", 14.0f}, {"/Object/GetObjects", 14.0f},
+      {"/Object/SetObjects", 8.0f}};
+  for (const Hold& hold : holds) backend.HoldNext(hold.path);
+  device().test.clock().Advance(2.0);
+  device().Frame();
+  ASSERT_TRUE(device().driver().Busy());
+  for (const Hold& hold : holds) {
+    ASSERT_TRUE(testing_support::StepUntil(
+        device().test, [&] { return Calls(hold.path) == 1 && backend.HeldCount() == 1; }))
+        << hold.path;
+    device().test.Step(1, hold.seconds);
+    if (&hold != &holds[2]) backend.ReleaseHeld();
+  }
+  EXPECT_EQ(ZovCloudSave::Status(), "Progress is saved on this device. We'll retry cloud backup.");
+  EXPECT_FALSE(device().driver().Disabled());
+  // The next pass was due 30 s after this one started, so it follows at once.
+  backend.ReleaseHeld();
+  device().FinishPass();
+  EXPECT_EQ(ZovCloudSave::Status(), kBackedUp);
+}
+
 TEST_F(ZovCloudSaveTest, ACloudSaveRefusedAsTooLargeStopsTimedPassesUntilTheNextSave) {
   testing_support::LogCapture log;
   servers_.backend().SetObjectLimit(100);
