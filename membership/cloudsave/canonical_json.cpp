@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/json/json_error.h"
@@ -38,31 +39,16 @@ void AppendUnicodeEscape(std::string& out, char32_t code) {
 }
 
 void AppendAsciiEscape(std::string& out, unsigned char c) {
-  switch (c) {
-    case '"':
-      out += "\\\"";
+  static constexpr std::pair<char, char> kShortForms[] = {
+      {'"', '"'}, {'\\', '\\'}, {'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\f', 'f'}, {'\r', 'r'}};
+  for (auto [raw, letter] : kShortForms) {
+    if (c == static_cast<unsigned char>(raw)) {
+      out += '\\';
+      out += letter;
       return;
-    case '\\':
-      out += "\\\\";
-      return;
-    case '\b':
-      out += "\\b";
-      return;
-    case '\t':
-      out += "\\t";
-      return;
-    case '\n':
-      out += "\\n";
-      return;
-    case '\f':
-      out += "\\f";
-      return;
-    case '\r':
-      out += "\\r";
-      return;
-    default:
-      AppendUnicodeEscape(out, c);
+    }
   }
+  AppendUnicodeEscape(out, c);
 }
 
 bool IsPlainAscii(unsigned char c) {

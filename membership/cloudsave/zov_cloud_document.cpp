@@ -13,7 +13,13 @@
 namespace {
 
 using Value = ZovCloudDocument::Value;
-using PlayerIndex = std::map<std::string, const Value*>;
+
+// A child of a document with the revision it carries.
+struct Child {
+  const Value* player;
+  const Value* revision;
+};
+using ChildIndex = std::map<std::string, Child>;
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -23,9 +29,12 @@ const std::string& IdOf(const Value& player) {
   return player.at("profileID").get_ref<const std::string&>();
 }
 
-PlayerIndex IndexById(const Value& players) {
-  PlayerIndex index;
-  for (const Value& player : players) index.emplace(IdOf(player), &player);
+ChildIndex IndexById(const Value& players, const Value& revisions) {
+  ChildIndex index;
+  for (const Value& player : players) {
+    const std::string& id = IdOf(player);
+    index.emplace(id, Child{&player, &revisions.at(id)});
+  }
   return index;
 }
 
@@ -87,6 +96,26 @@ Value MergeProgress(const Value& winner, const Value& other) {
   return merged;
 }
 
+// One child of a merge: present on one side, it is taken as it is; on both, the later revision
+// wins (the greater canonical text when the revisions are equal, a when all is equal).
+std::pair<Value, Value> MergeChild(const Child* a, const Child* b) {
+  if (b == nullptr) return {*a->player, *a->revision};
+  if (a == nullptr) return {*b->player, *b->revision};
+  int order = CompareRevision(*a->revision, *b->revision);
+  if (order == 0) {
+    order =
+        CloudText::CompareUtf16(CanonicalJson::Write(*a->player), CanonicalJson::Write(*b->player));
+  }
+  const Child& winner = order < 0 ? *b : *a;
+  const Child& other = order < 0 ? *a : *b;
+  return {MergeProgress(*winner.player, *other.player), *winner.revision};
+}
+
+const Child* Find(const ChildIndex& index, const std::string& id) {
+  auto found = index.find(id);
+  return found == index.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 ZovCloudDocument::ZovCloudDocument(Value value) : value_(std::move(value)) {
@@ -124,12 +153,12 @@ ZovCloudDocument ZovCloudDocument::Create(const Value& players, std::string_view
 ZovCloudDocument ZovCloudDocument::Update(const Value& players, std::string_view writer) const {
   ValidateId(writer);
   Value next = std::move(Create(players, writer).value_);
-  const PlayerIndex old = IndexById(PlayersRef());
+  const ChildIndex old = IndexById(PlayersRef(), Revisions());
   std::set<std::string> newIds;
   for (const Value& player : next["data"]["players"]) newIds.insert(IdOf(player));
 
   std::set<std::string> tombstones = Deleted();
-  for (const auto& [id, player] : old) {
+  for (const auto& [id, child] : old) {
     if (!newIds.contains(id)) tombstones.insert(id);
   }
   for (const std::string& id : newIds) {
@@ -138,15 +167,14 @@ ZovCloudDocument ZovCloudDocument::Update(const Value& players, std::string_view
     }
   }
   for (const Value& player : next["data"]["players"]) {
-    const std::string& id = IdOf(player);
-    auto previous = old.find(id);
-    if (previous == old.end()) continue;
-    Value revision = RevisionOf(id);
-    if (ProfileContents(*previous->second) != ProfileContents(player)) {
+    const Child* previous = Find(old, IdOf(player));
+    if (previous == nullptr) continue;
+    Value revision = *previous->revision;
+    if (ProfileContents(*previous->player) != ProfileContents(player)) {
       revision["sequence"] = SequenceOf(revision) + 1;  // at most 2^63 - 2: validation refuses it
       revision["writer"] = std::string(writer);
     }
-    next["revisions"][id] = std::move(revision);
+    next["revisions"][IdOf(player)] = std::move(revision);
   }
   next["deletedProfiles"] = SortedIds(tombstones);
   return ZovCloudDocument(std::move(next));
@@ -156,36 +184,20 @@ ZovCloudDocument ZovCloudDocument::Merge(const ZovCloudDocument& a, const ZovClo
   if (b == nullptr) return Parse(a.Json());
   std::set<std::string> tombstones = a.Deleted();
   tombstones.merge(b->Deleted());
-  const PlayerIndex ours = IndexById(a.PlayersRef());
-  const PlayerIndex theirs = IndexById(b->PlayersRef());
+  const ChildIndex ours = IndexById(a.PlayersRef(), a.Revisions());
+  const ChildIndex theirs = IndexById(b->PlayersRef(), b->Revisions());
   std::set<std::string> ids;
-  for (const PlayerIndex* side : {&ours, &theirs}) {
-    for (const auto& [id, player] : *side) {
+  for (const ChildIndex* side : {&ours, &theirs}) {
+    for (const auto& [id, child] : *side) {
       if (!tombstones.contains(id)) ids.insert(id);
     }
   }
-
   Value players = Value::array();
   Value revisions = Value::object();
   for (const std::string& id : ids) {
-    auto mine = ours.find(id);
-    auto other = theirs.find(id);
-    if (other == theirs.end()) {
-      players.push_back(*mine->second);
-      revisions[id] = a.RevisionOf(id);
-    } else if (mine == ours.end()) {
-      players.push_back(*other->second);
-      revisions[id] = b->RevisionOf(id);
-    } else {
-      int order = CompareRevision(a.RevisionOf(id), b->RevisionOf(id));
-      if (order == 0) {
-        order = CloudText::CompareUtf16(Canonical(*mine->second), Canonical(*other->second));
-      }
-      const bool theirsWins = order < 0;
-      players.push_back(theirsWins ? MergeProgress(*other->second, *mine->second)
-                                   : MergeProgress(*mine->second, *other->second));
-      revisions[id] = theirsWins ? b->RevisionOf(id) : a.RevisionOf(id);
-    }
+    auto [player, revision] = MergeChild(Find(ours, id), Find(theirs, id));
+    players.push_back(std::move(player));
+    revisions[id] = std::move(revision);
   }
   return ZovCloudDocument(
       DocumentOf(std::move(players), std::move(revisions), SortedIds(tombstones)));
@@ -231,8 +243,4 @@ std::string ZovCloudDocument::ProfileContents(const Value& profile) {
 
 const Value& ZovCloudDocument::PlayersRef() const {
   return value_.at("data").at("players");
-}
-
-const Value& ZovCloudDocument::RevisionOf(const std::string& id) const {
-  return Revisions().at(id);
 }

@@ -56,7 +56,6 @@ class ZovCloudDocument {
   explicit ZovCloudDocument(Value value);  // validates
   void Validate() const;
   const Value& PlayersRef() const;
-  const Value& RevisionOf(const std::string& id) const;
 
   Value value_;
 };

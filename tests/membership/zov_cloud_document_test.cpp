@@ -236,15 +236,16 @@ TEST(ZovCloudDocumentTest, SequenceIsAnIntegerFromOneTo2Pow63Minus3) {
 TEST(ZovCloudDocumentTest, StoredTextIsReadStrictlyAndBounded) {
   const std::string valid = TwoChildTree().dump();
   const std::string body = valid.substr(0, valid.size() - 1);  // without the closing brace
-  auto nested = [&](int arrays) {                              // the root is level 1
+  // The root is level 1; an unknown section of nested lists goes `arrays` levels below it.
+  auto nested = [&](int arrays) {
     return body + ",\"x\":" + Repeat("[", arrays) + Repeat("]", arrays) + "}";
   };
   // A text over the limit in bytes but not in UTF-16 units is read; one unit more is not.
   auto sized = [&](std::size_t units) {
     std::string text = TwoChildTree().dump();
-    std::size_t at = text.find("\"writer\"");
+    const std::size_t at = text.find("\"writer\"");
     text.insert(at, "\"pad\":\"" + Repeat("\xF0\x9F\x98\x80", 200000) + "\",");
-    std::size_t used = text.size() - 200000 * 2;  // each emoji: 4 bytes, 2 units
+    const std::size_t used = text.size() - 200000 * 2;  // each emoji: 4 bytes, 2 units
     return text + std::string(units - used, ' ');
   };
   struct Case {
@@ -528,6 +529,21 @@ TEST(ZovCloudDocumentTest, UpdateRefusesWhatWouldBreakTheDocument) {
     EXPECT_EQ(c.old.Json(), before) << c.what;
     EXPECT_EQ(ZovCloudDocument::Canonical(c.players), players) << c.what;
   }
+}
+
+TEST(ZovCloudDocumentTest, RevisionKeysItDoesNotKnowSurviveUpdateAndMerge) {
+  Value tree = TwoChildTree();
+  FirstRevision(tree)["device"] = {{"model", "tablet"}, {"seen", 2.0}};
+  const ZovCloudDocument stored = ZovCloudDocument::Parse(tree.dump());
+  Value players = stored.Players();
+  players[0]["coinEarn"] = 50;
+  const ZovCloudDocument updated = stored.Update(players, kOtherWriter);
+  const Value expected = {
+      {"device", {{"model", "tablet"}, {"seen", 2.0}}}, {"sequence", 2}, {"writer", kOtherWriter}};
+  EXPECT_EQ(ZovCloudDocument::Canonical(updated.Revisions().at(CloudId(1))),
+            ZovCloudDocument::Canonical(expected));
+  const ZovCloudDocument merged = ZovCloudDocument::Merge(stored, &updated);
+  EXPECT_EQ(merged.Json(), updated.Json());
 }
 
 // A one-child document whose child has these coins and this revision.
