@@ -207,7 +207,6 @@ void ZovCloudLocalStore::OpenWriter() {
 }
 
 void ZovCloudLocalStore::StartForGuest(const Value& legacyPlayers) {
-  owner_.clear();
   document_ = ZovCloudDocument::Create(legacyPlayers, writer_);
   const fs::path preCloud = directory_ / kPreCloudPlayersFile;
   if (!files_.Exists(preCloud)) Write(preCloud, legacyPlayers.dump(kIndent) + "\n");
