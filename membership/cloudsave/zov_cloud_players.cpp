@@ -52,12 +52,11 @@ void ZovCloudPlayers::Record(ZovCloudLocalStore& store) {
   store.Update(Current());
 }
 
-int ZovCloudPlayers::RenameDeletedIds(const ZovCloudDocument& document) {
+void ZovCloudPlayers::RenameDeletedIds(const ZovCloudDocument& document) {
   GameUser* user = GameUserManager::User();
-  if (user == nullptr || !user->players) return 0;
+  if (user == nullptr || !user->players) return;
   const std::set<std::string> deleted = document.Deleted();
   const std::string selected = GameUserManager::GetProfileID();
-  int renamed = 0;
   for (std::size_t i = 0; i < user->players->size(); ++i) {
     PlayerProfile& player = (*user->players)[i];
     if (!player.profileID || !deleted.contains(*player.profileID)) continue;
@@ -67,7 +66,5 @@ int ZovCloudPlayers::RenameDeletedIds(const ZovCloudDocument& document) {
     engine::Log::Info("[Membership] cloud save: child " + std::to_string(i) +
                       " carried the id of a child deleted elsewhere; it keeps its progress "
                       "under the new id " + *player.profileID);
-    ++renamed;
   }
-  return renamed;
 }

@@ -19,7 +19,7 @@ class ZovCloudPlayers {
   // (deleted on another device, then brought back here) first gets a new id, keeping its
   // progress, so that the save goes on instead of being refused for good.
   static void Record(ZovCloudLocalStore& store);
-  // Gives each child whose id the document holds as deleted a new id and returns how many; the
-  // selected child stays selected.
-  static int RenameDeletedIds(const ZovCloudDocument& document);
+  // Gives each child whose id the document holds as deleted a new id; the selected child stays
+  // selected.
+  static void RenameDeletedIds(const ZovCloudDocument& document);
 };

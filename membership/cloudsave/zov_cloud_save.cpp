@@ -1,7 +1,6 @@
 #include "membership/cloudsave/zov_cloud_save.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <utility>
 

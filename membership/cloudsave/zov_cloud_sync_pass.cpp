@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "engine/async/cancellation_source.h"
 #include "engine/async/operation_canceled.h"
