@@ -19,6 +19,7 @@
 #include "support/file_reading.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "support/test_runtime.h"
 #include "transport_outcome.h"
 
 namespace {
@@ -388,6 +389,35 @@ TEST_F(ZovCloudSaveTest, PausingSavesAndResumingBringsThePassTwoSecondsNear) {
   EXPECT_EQ(device().driver().Local()->Document().Players()[0]["coinEarn"], 11);
   device().test.runtime().SendApplicationPause(false);
   EXPECT_DOUBLE_EQ(device().driver().NextSync(), device().test.clock().RealSeconds() + 2.0);
+}
+
+// Without the membership layer the driver still keeps the store, so the progress is ready for
+// the first parent who signs in.
+TEST(ZovCloudSaveWithoutMembershipTest, TheStoreKeepsEverySaveAndTheFileCarriesItsKeys) {
+  testing_support::TempFolder folder;
+  std::string child;
+  for (int start = 0; start < 2; ++start) {
+    testing_support::TestRuntime test(1234, folder.path());
+    GameUserManager::LoadUserProgressData();
+    ASSERT_NE(ZovCloudSave::Instance(), nullptr);
+    EXPECT_EQ(ZovCloudSave::Status(), "Progress is saved on this device.");
+    const ZovCloudLocalStore& store = *ZovCloudSave::Instance()->Local();
+    EXPECT_EQ(store.Owner(), "");
+    if (start == 0) {
+      child = *GameUserManager::Player().profileID;
+      GameUserManager::Player().coinEarn = 3;
+      GameUserManager::SaveUserData([](bool) {});
+    }
+    EXPECT_EQ(GameUserManager::Player().profileID, child);
+    EXPECT_EQ(GameUserManager::Player().coinEarn, 3);
+    EXPECT_EQ(store.Document().Players()[0]["coinEarn"], 3);
+    const Json file = engine::json::ParseStrict(
+        testing_support::ReadFile(folder.path() / "Player" / "PlayerProfile.json"));
+    EXPECT_EQ(file["zovCloudOwner"], "");
+    EXPECT_EQ(file["zovCloudGeneration"], store.Generation());
+    test.StepSeconds(40.0f);
+    EXPECT_FALSE(ZovCloudSave::Instance()->Busy());
+  }
 }
 
 // A folder where a file's backup goes makes every replace of that file fail.
