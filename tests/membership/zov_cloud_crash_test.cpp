@@ -122,7 +122,9 @@ TEST(ZovCloudCrashTest, AGameKilledAtAnyFileStepOfSavesAndPassesLosesNoFinishedS
     kills += end.killed;
     if (end.startCoins) {
       EXPECT_NE(*end.startCoins, -1) << "the cloud-save store would not open";
-      if (finished) EXPECT_GE(*end.startCoins, *finished) << "a finished save was lost";
+      if (finished) {
+        EXPECT_GE(*end.startCoins, *finished) << "a finished save was lost";
+      }
     }
     if (end.lastSavedCoins) finished = end.lastSavedCoins;
     if (std::filesystem::exists(profile)) {
