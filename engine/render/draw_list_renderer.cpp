@@ -51,7 +51,12 @@ struct DrawListRenderer::Batch {
   std::vector<int> indices;
 };
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (copies == Copies::ForRenderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE))
+    scaled_ = std::make_unique<ScaledCopies>(renderer);
+}
 
 DrawListRenderer::~DrawListRenderer() {
   for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
@@ -102,17 +107,17 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
 
   Batch batch;
   for (const DrawQuad& quad : list.quads()) {
+    // SDL's software renderer can fault on stretched textured triangles, so upright rectangles,
+    // which are nearly every quad, go through the texture copy. In software turned ones do too,
+    // from a copy of their own size; on a GPU they stay geometry.
+    if (quad.texture && (IsUprightRectangle(quad) || (scaled_ && IsRectangle(quad)))) {
+      ok = Flush(batch) && ok;
+      ok = CopyRectangle(quad, height) && ok;
+      continue;
+    }
     SDL_Texture* texture = TextureFor(quad.texture);
     if (quad.texture && !texture) {
       ok = false;
-      continue;
-    }
-    if (texture && IsUprightRectangle(quad)) {
-      // SDL's software renderer can fault on stretched textured triangles, so upright
-      // rectangles, which are nearly every quad, go through the texture copy; turned ones stay
-      // geometry, as the software copy would first scale and turn a whole scratch surface.
-      ok = Flush(batch) && ok;
-      ok = CopyRectangle(quad, texture, height) && ok;
       continue;
     }
     if (texture != batch.texture || quad.clip != batch.clip) {
@@ -132,19 +137,19 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!ok && error) *error = SDL_GetError();
   DropUnused();
+  if (scaled_) scaled_->EndFrame();
   return ok;
 }
 
-bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture, int outputHeight) {
+bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, int outputHeight) {
   if (quad.clip) {
     SDL_Rect clip = ToSdlClip(*quad.clip, outputHeight);
     SDL_RenderSetClipRect(renderer_, &clip);
   } else {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
-  int textureWidth = 0;
-  int textureHeight = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  int textureWidth = quad.texture->width();
+  int textureHeight = quad.texture->height();
   // The source is the uv box; uv running backwards along a side means a mirrored copy.
   float uLeft = quad.uv[0].x;
   float uRight = quad.uv[3].x;
@@ -173,10 +178,27 @@ bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture,
   // Counter-clockwise in our y-up space is clockwise on SDL's y-down screen.
   double degrees = -std::atan2(side.y, side.x) * 180.0 / 3.14159265358979323846;
 
+  // SDL copies to whole pixels, dropping the fraction of the size.
+  int drawnWidth = static_cast<int>(width);
+  int drawnHeight = static_cast<int>(height);
+  SDL_Texture* texture = nullptr;
+  const SDL_Rect* from = &source;
+  if (scaled_ && drawnWidth > 0 && drawnHeight > 0 &&
+      (source.w != drawnWidth || source.h != drawnHeight)) {
+    texture = scaled_->Get(quad.texture, {source.x, source.y, source.w, source.h}, drawnWidth,
+                           drawnHeight);
+    from = nullptr;
+  }
+  if (!texture) {
+    texture = TextureFor(quad.texture);
+    from = &source;
+  }
+  if (!texture) return false;
+
   SDL_Color color = ToSdl(quad.tint);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  bool ok = SDL_RenderCopyExF(renderer_, texture, &source, &target, degrees, nullptr,
+  bool ok = SDL_RenderCopyExF(renderer_, texture, from, &target, degrees, nullptr,
                               static_cast<SDL_RendererFlip>(flip)) == 0;
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
