@@ -112,7 +112,7 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
     // from a copy of their own size; on a GPU they stay geometry.
     if (quad.texture && (IsUprightRectangle(quad) || (scaled_ && IsRectangle(quad)))) {
       ok = Flush(batch) && ok;
-      ok = CopyRectangle(quad, height) && ok;
+      ok = CopyRectangle(quad, width, height) && ok;
       continue;
     }
     SDL_Texture* texture = TextureFor(quad.texture);
@@ -141,10 +141,13 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   return ok;
 }
 
-bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, int outputHeight) {
+bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight) {
+  // What of the screen the copy may change.
+  SDL_Rect bounds{0, 0, outputWidth, outputHeight};
   if (quad.clip) {
     SDL_Rect clip = ToSdlClip(*quad.clip, outputHeight);
     SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_IntersectRect(&bounds, &clip, &bounds);
   } else {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
@@ -178,30 +181,76 @@ bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, int outputHeight) {
   // Counter-clockwise in our y-up space is clockwise on SDL's y-down screen.
   double degrees = -std::atan2(side.y, side.x) * 180.0 / 3.14159265358979323846;
 
-  // SDL copies to whole pixels, dropping the fraction of the size.
-  int drawnWidth = static_cast<int>(width);
-  int drawnHeight = static_cast<int>(height);
-  SDL_Texture* texture = nullptr;
-  const SDL_Rect* from = &source;
-  if (scaled_ && drawnWidth > 0 && drawnHeight > 0 &&
-      (source.w != drawnWidth || source.h != drawnHeight)) {
-    texture = scaled_->Get(quad.texture, {source.x, source.y, source.w, source.h}, drawnWidth,
-                           drawnHeight);
-    from = nullptr;
+  if (scaled_) {
+    // SDL copies to whole pixels, dropping the fraction of the size.
+    int drawnWidth = static_cast<int>(width);
+    int drawnHeight = static_cast<int>(height);
+    if (drawnWidth > 0 && drawnHeight > 0 && (source.w != drawnWidth || source.h != drawnHeight)) {
+      if (const ScaledCopies::Copy* copy = scaled_->Get(
+              quad.texture, {source.x, source.y, source.w, source.h}, drawnWidth, drawnHeight))
+        return CopyScaled(*copy, quad.tint, target, degrees, flip, bounds);
+    }
   }
-  if (!texture) {
-    texture = TextureFor(quad.texture);
-    from = &source;
-  }
+  SDL_Texture* texture = TextureFor(quad.texture);
   if (!texture) return false;
-
   SDL_Color color = ToSdl(quad.tint);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  bool ok = SDL_RenderCopyExF(renderer_, texture, from, &target, degrees, nullptr,
+  bool ok = SDL_RenderCopyExF(renderer_, texture, &source, &target, degrees, nullptr,
                               static_cast<SDL_RendererFlip>(flip)) == 0;
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  return ok;
+}
+
+// Only the copy's visible box is blended (and turned): its transparent margins change no pixel.
+bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
+                                  const SDL_FRect& target, double degrees, int flip,
+                                  const SDL_Rect& bounds) {
+  const ScaledCopies::Area& content = copy.content;
+  if (content.width <= 0 || content.height <= 0) return true;
+  int width = static_cast<int>(target.w);
+  int height = static_cast<int>(target.h);
+  // Where the box lands in the target once mirrored.
+  float offsetX = static_cast<float>(
+      (flip & SDL_FLIP_HORIZONTAL) ? width - content.x - content.width : content.x);
+  float offsetY = static_cast<float>(
+      (flip & SDL_FLIP_VERTICAL) ? height - content.y - content.height : content.y);
+  SDL_Rect source{content.x, content.y, content.width, content.height};
+  SDL_FRect box{target.x + offsetX, target.y + offsetY, static_cast<float>(content.width),
+                static_cast<float>(content.height)};
+  bool upright = degrees == 0.0;
+  if (upright) {
+    // SDL places a copy at the whole pixel its corner truncates to; the box keeps that place.
+    box.x = static_cast<float>(static_cast<int>(target.x)) + offsetX;
+    box.y = static_cast<float>(static_cast<int>(target.y)) + offsetY;
+  }
+  // Turned about the centre of the whole target, wherever the box sits in it.
+  SDL_FPoint centre{target.w * 0.5f - offsetX, target.h * 0.5f - offsetY};
+
+  SDL_Color color = ToSdl(tint);
+  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(copy.texture, color.a);
+  // Where all that shows is opaque, the copy replaces what is under it: no need to blend.
+  bool replaces = false;
+  if (upright && flip == SDL_FLIP_NONE && color.a == 255) {
+    SDL_Rect placed{static_cast<int>(box.x), static_cast<int>(box.y), content.width,
+                    content.height};
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&placed, &bounds, &shown)) {
+      replaces = copy.IsOpaque(
+          {shown.x - placed.x + content.x, shown.y - placed.y + content.y, shown.w, shown.h});
+    } else {
+      return true;
+    }
+  }
+  if (replaces) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+  bool ok =
+      SDL_RenderCopyExF(renderer_, copy.texture, &source, &box, degrees,
+                        upright ? nullptr : &centre, static_cast<SDL_RendererFlip>(flip)) == 0;
+  if (replaces) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(copy.texture, 255);
   return ok;
 }
 

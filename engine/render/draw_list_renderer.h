@@ -9,6 +9,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/scaled_copies.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -44,7 +46,9 @@ class DrawListRenderer {
 
   SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
   bool Flush(Batch& batch);
-  bool CopyRectangle(const DrawQuad& quad, int outputHeight);
+  bool CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight);
+  bool CopyScaled(const ScaledCopies::Copy& copy, Color tint, const SDL_FRect& target,
+                  double degrees, int flip, const SDL_Rect& bounds);
   void DropUnused();
 
   SDL_Renderer* renderer_;

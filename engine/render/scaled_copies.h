@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -27,6 +30,18 @@ class ScaledCopies {
     int height = 0;
   };
 
+  // A stretched copy and what of it shows: the box around its pixels that are not fully
+  // transparent (the rest need not be blended, nor turned), and in each row the longest run of
+  // opaque pixels (which need not be blended either).
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    Area content;
+    std::vector<std::pair<int, int>> opaqueRuns;
+
+    // Whether every pixel of `area` (inside the copy) is opaque.
+    bool IsOpaque(Area area) const;
+  };
+
   explicit ScaledCopies(SDL_Renderer* renderer);
   ~ScaledCopies();
   ScaledCopies(const ScaledCopies&) = delete;
@@ -34,7 +49,7 @@ class ScaledCopies {
 
   // `area` of the texture stretched to width x height, made on first use; null when SDL cannot
   // make it.
-  SDL_Texture* Get(const std::shared_ptr<const Texture>& texture, Area area, int width, int height);
+  const Copy* Get(const std::shared_ptr<const Texture>& texture, Area area, int width, int height);
   // Drops the copies not asked for since the last call, so that a size drawn once (a frame of a
   // tween) is not kept.
   void EndFrame();
@@ -42,15 +57,15 @@ class ScaledCopies {
 
  private:
   using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;
-  struct Copy {
-    SDL_Texture* texture;
+  struct Kept {
+    Copy copy;
     bool used;
   };
 
-  SDL_Texture* Make(const Texture& texture, Area area, int width, int height);
+  std::optional<Copy> Make(const Texture& texture, Area area, int width, int height);
 
   SDL_Renderer* renderer_;
-  std::map<Key, Copy> copies_;
+  std::map<Key, Kept> copies_;
 };
 
 }  // namespace engine

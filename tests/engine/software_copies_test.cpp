@@ -85,10 +85,29 @@ DrawList OneQuad(DrawQuad quad) {
   return list;
 }
 
+// Art with a see-through frame around it (only the inside is blended) or wholly opaque (not
+// blended where it shows).
+std::shared_ptr<engine::Texture> Framed(int width, int height, bool opaque) {
+  auto texture = Pattern(width, height);
+  SDL_Surface* surface = texture->surface();
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < width; ++x) {
+      bool frame = x < 20 || y < 12 || x >= width - 9 || y >= height - 15;
+      row[4 * x + 3] = opaque ? 255 : frame ? 0 : row[4 * x + 3];
+    }
+  }
+  return texture;
+}
+
+enum class Art { Soft, Framed, Opaque };
+
 struct CopyCase {
   std::string name;
   float x, y, width, height;
   Color tint = Color::White();
+  Art art = Art::Soft;
+  bool mirrored = false;
 };
 
 class ScaledCopyTest : public ::testing::TestWithParam<CopyCase> {};
@@ -97,9 +116,11 @@ class ScaledCopyTest : public ::testing::TestWithParam<CopyCase> {};
 // it stretched the texture itself at every frame, off the screen's edges too.
 TEST_P(ScaledCopyTest, DrawsTheSamePixelsAsTheRenderersOwnStretch) {
   const CopyCase& copy = GetParam();
-  auto texture = Pattern(150, 90);
+  auto texture =
+      copy.art == Art::Soft ? Pattern(150, 90) : Framed(150, 90, copy.art == Art::Opaque);
   DrawQuad quad = Upright(texture, copy.x, copy.y, copy.width, copy.height);
   quad.tint = copy.tint;
+  if (copy.mirrored) quad.uv = {Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}};
   DrawList list = OneQuad(quad);
   SoftwareCanvas oneToOne(kScreenWidth, kScreenHeight);
   SoftwareCanvas stretched(kScreenWidth, kScreenHeight, DrawListRenderer::Copies::Stretched);
@@ -110,13 +131,20 @@ TEST_P(ScaledCopyTest, DrawsTheSamePixelsAsTheRenderersOwnStretch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, ScaledCopyTest,
-    ::testing::Values(CopyCase{"Inside", 20.3f, 30.6f, 173.4f, 97.2f},
-                      CopyCase{"Enlarged", 10.0f, 10.0f, 290.7f, 210.2f},
-                      CopyCase{"OffTheLeftAndBottom", -41.5f, -23.2f, 173.0f, 97.0f},
-                      CopyCase{"OffTheRightAndTop", 250.5f, 190.0f, 173.0f, 97.0f},
-                      CopyCase{"LargerThanTheScreen", -60.0f, -40.0f, 450.0f, 330.0f},
-                      CopyCase{"Tinted", -20.0f, 100.0f, 120.0f, 200.0f,
-                               Color{0.8f, 0.4f, 0.2f, 0.5f}}),
+    ::testing::Values(
+        CopyCase{"Inside", 20.3f, 30.6f, 173.4f, 97.2f},
+        CopyCase{"Enlarged", 10.0f, 10.0f, 290.7f, 210.2f},
+        CopyCase{"OffTheLeftAndBottom", -41.5f, -23.2f, 173.0f, 97.0f},
+        CopyCase{"OffTheRightAndTop", 250.5f, 190.0f, 173.0f, 97.0f},
+        CopyCase{"LargerThanTheScreen", -60.0f, -40.0f, 450.0f, 330.0f},
+        CopyCase{"Tinted", -20.0f, 100.0f, 120.0f, 200.0f, Color{0.8f, 0.4f, 0.2f, 0.5f}},
+        CopyCase{"FramedOffTheLeft", -30.7f, 50.2f, 211.3f, 120.8f, Color::White(), Art::Framed},
+        CopyCase{"FramedAndMirrored", 70.2f, 50.5f, 211.3f, 120.8f, Color::White(), Art::Framed,
+                 true},
+        CopyCase{"OpaqueCoveringTheScreen", -25.5f, -18.5f, 371.0f, 277.0f, Color::White(),
+                 Art::Opaque},
+        CopyCase{"OpaqueHalfSeeThrough", 30.0f, 40.0f, 200.0f, 100.0f,
+                 Color{1.0f, 1.0f, 1.0f, 0.5f}, Art::Opaque}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
 // A turned rectangle is its texture turned, not a blend over its whole bounding box: inside it
@@ -153,7 +181,7 @@ TEST(ScaledCopiesTest, KeepsACopyWhileItIsDrawnAndDropsItAfter) {
   SoftwareCanvas canvas(kScreenWidth, kScreenHeight);
   engine::ScaledCopies copies(canvas.renderer());
   auto texture = Pattern(100, 50);
-  SDL_Texture* first = copies.Get(texture, {0, 0, 100, 50}, 40, 20);
+  const engine::ScaledCopies::Copy* first = copies.Get(texture, {0, 0, 100, 50}, 40, 20);
   ASSERT_NE(first, nullptr);
   copies.EndFrame();
   EXPECT_EQ(copies.Get(texture, {0, 0, 100, 50}, 40, 20), first);
