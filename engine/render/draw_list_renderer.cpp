@@ -54,8 +54,10 @@ struct DrawListRenderer::Batch {
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies) : renderer_(renderer) {
   SDL_RendererInfo info;
   if (copies == Copies::ForRenderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-      (info.flags & SDL_RENDERER_SOFTWARE))
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
     scaled_ = std::make_unique<ScaledCopies>(renderer);
+    still_ = std::make_unique<StillLayers>(renderer);
+  }
 }
 
 DrawListRenderer::~DrawListRenderer() {
@@ -98,15 +100,27 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   int width = 0;
   int height = 0;
   bool ok = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Color background = ToSdl(list.background());
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  ok = SDL_RenderClear(renderer_) == 0 && ok;
+  // In software the still bottom of the frame comes back in one copy.
+  std::size_t start = still_ ? still_->Restore(list, width, height) : 0;
+  std::size_t keepAfter = still_ ? still_->keepAfter() : 0;
+  if (start == 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color background = ToSdl(list.background());
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    ok = SDL_RenderClear(renderer_) == 0 && ok;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   Batch batch;
-  for (const DrawQuad& quad : list.quads()) {
+  const std::vector<DrawQuad>& quads = list.quads();
+  for (std::size_t index = start; index <= quads.size(); ++index) {
+    if (index == keepAfter && keepAfter > start) {
+      ok = Flush(batch) && ok;
+      still_->Keep(keepAfter, width, height);
+    }
+    if (index == quads.size()) break;
+    const DrawQuad& quad = quads[index];
     // SDL's software renderer can fault on stretched textured triangles, so upright rectangles,
     // which are nearly every quad, go through the texture copy. In software turned ones do too,
     // from a copy of their own size; on a GPU they stay geometry.
@@ -138,6 +152,7 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   if (!ok && error) *error = SDL_GetError();
   DropUnused();
   if (scaled_) scaled_->EndFrame();
+  if (still_) still_->Remember(list, width, height);
   return ok;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/scaled_copies.h"
+#include "engine/render/still_layers.h"
 
 struct SDL_FRect;
 struct SDL_Rect;
@@ -54,6 +55,7 @@ class DrawListRenderer {
   SDL_Renderer* renderer_;
   // Only for a software renderer; a GPU stretches for free.
   std::unique_ptr<ScaledCopies> scaled_;
+  std::unique_ptr<StillLayers> still_;
   std::unordered_map<std::uint64_t, Cached> cache_;
 };
 

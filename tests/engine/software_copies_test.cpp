@@ -175,6 +175,36 @@ TEST(TurnedQuadTest, IsDrawnAsATurnedTextureWhereTheGeometryWas) {
   EXPECT_NE(pixel(160, 120), background);
 }
 
+// Frames that keep their bottom layers and change something above them, low down, in the middle
+// and on top: each comes out as a renderer drawing it afresh draws it.
+TEST(StillLayersTest, FramesBuiltOnKeptLayersMatchFramesDrawnWhole) {
+  auto sky = Framed(150, 90, true);
+  auto hills = Framed(150, 90, false);
+  auto hand = Gradient(60, 40);
+  auto frame = [&](float skyShift, float handDegrees, Color tint) {
+    DrawList list = OneQuad(Upright(sky, -10.5f + skyShift, -8.0f, 340.0f, 260.0f));
+    list.Add(Upright(hills, 20.3f, 10.6f, 273.4f, 97.2f));
+    DrawQuad middle = Upright(hills, 60.0f, 120.0f, 120.0f, 80.0f);
+    middle.tint = tint;
+    list.Add(middle);
+    list.Add(Turned(hand, {160, 120}, 200, 50, handDegrees));
+    return list;
+  };
+  const Color plain = Color::White();
+  const Color pressed{0.7f, 0.7f, 0.7f, 1.0f};
+  const DrawList frames[] = {frame(0, 30, plain),   frame(0, 30, plain),   frame(0, 31, plain),
+                             frame(0, 32, plain),   frame(0, 32, pressed), frame(0, 33, pressed),
+                             frame(4, 33, pressed), frame(4, 33, pressed), frame(4, 34, plain),
+                             frame(4, 34, plain)};
+  SoftwareCanvas kept(kScreenWidth, kScreenHeight);
+  for (const DrawList& list : frames) {
+    SoftwareCanvas whole(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(kept.Draw(list));
+    ASSERT_TRUE(whole.Draw(list));
+    EXPECT_EQ(Compare(kept.surface(), whole.surface(), 0).largest, 0) << &list - frames;
+  }
+}
+
 // A copy is made once for as long as it is drawn at that size, and let go as soon as a frame
 // does not draw it.
 TEST(ScaledCopiesTest, KeepsACopyWhileItIsDrawnAndDropsItAfter) {
