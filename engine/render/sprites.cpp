@@ -90,7 +90,7 @@ std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem:
   if (!texture) {
     texture = Texture::FromSurface(LoadSvgSurface(bytes, width, height));
     if (!texture) return nullptr;
-    if (store.artCache) store.artCache->Keep(source, *texture);
+    if (store.artCache) store.artCache->Keep(source, width, height, *texture);
   }
   store.rasterised.emplace(std::move(key), texture);
   return texture;
