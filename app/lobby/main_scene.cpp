@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "services/language/language_translation.h"
 #include "app/lobby/clock_choice_panel.h"
-#include "services/ui/press_button.h"
 #include "app/lobby/lobby_games.h"
 #include "app/lobby/main_control.h"
-#include "services/ui/ui_builder.h"
+#include "engine/platform/resources.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "services/language/language_translation.h"
+#include "services/ui/press_button.h"
+#include "services/ui/ui_builder.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ engine::Text* MakeLabel(std::string key, engine::GameObject* parent, const ui::P
 }
 
 void BuildClockFaceButton(engine::GameObject* ui, MainControl& control) {
-  engine::Button* button =
-      ui::MakePressButton("ChangeClockButton", ui, TopRight(-400, {200, 200}), "Lobby/button_clock");
+  engine::Button* button = ui::MakePressButton("ChangeClockButton", ui, TopRight(-400, {200, 200}),
+                                               "Lobby/button_clock");
   ui::MakeImage("ClockFace", &button->gameObject(), ui::At(0.5f, 0.5f, {0, 0}, {164, 164}), "")
       ->SetRaycastTarget(false);
   button->onClick().Connect([lobby = engine::Ref<MainControl>(&control)] {
@@ -86,6 +87,13 @@ void BuildAdultButtons(engine::GameObject* ui, MainControl& control,
 }
 
 }  // namespace
+
+std::vector<std::string> MainSceneArt() {
+  std::vector<std::string> art = engine::Resources::List("Lobby", {".svg", ".png"});
+  for (std::string& picture : engine::Resources::List("ClockList", {".svg", ".png"}))
+    art.push_back(std::move(picture));
+  return art;
+}
 
 void BuildMainScene() {
   engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");

@@ -1,18 +1,22 @@
 #include "app/splash/splash_scene.h"
 
+#include "app/lobby/main_scene.h"
 #include "app/music/music_clips.h"
 #include "app/review/in_app_review_control.h"
 #include "app/root/central_control_object.h"
 #include "app/splash/splash_animation.h"
 #include "app/splash/splash_screen_control.h"
-#include "services/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/load_ahead.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/image.h"
+#include "engine/render/sprites.h"
 #include "engine/render/text.h"
+#include "services/spoken_time/common_used.h"
+#include "services/ui/ui_builder.h"
 
 namespace {
 
@@ -77,6 +81,22 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
+// What the lobby loads as it opens, while the splash plays: a picture a frame, the clock's voice
+// clips a handful a frame. Its first frame then only builds.
+void LoadLobbyAhead(engine::LoadAhead& ahead) {
+  for (std::string& path : MainSceneArt())
+    ahead.Queue([path = std::move(path)] { engine::Sprites::Load(path); });
+  constexpr std::size_t kClipsPerFrame = 8;
+  std::vector<std::string> clips = CommonUsed::TimeClipPaths();
+  for (std::size_t first = 0; first < clips.size(); first += kClipsPerFrame) {
+    std::vector<std::string> batch(clips.begin() + first,
+                                   clips.begin() + std::min(clips.size(), first + kClipsPerFrame));
+    ahead.Queue([batch = std::move(batch)] {
+      for (const std::string& clip : batch) engine::AudioClips::Load(clip);
+    });
+  }
+}
+
 }  // namespace
 
 void BuildSplashScene() {
@@ -99,6 +119,7 @@ void BuildSplashScene() {
   auto* bgm = controlObject->AddComponent<engine::AudioSource>();
   bgm->clip = engine::AudioClips::Load(MusicClips::kSplash);
   bgm->volume = 0.4f;
+  LoadLobbyAhead(*controlObject->AddComponent<engine::LoadAhead>());
   auto* control = controlObject->AddComponent<SplashScreenControl>();
   control->bgm = bgm;
   control->splashscreen_Animator = animator;

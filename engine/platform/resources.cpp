@@ -82,8 +82,8 @@ std::optional<std::filesystem::path> Resources::Resolve(
     // must.
     if (error) {
       if (configured == Root())
-        Log::Warning("Resources: the root " + configured.string() + " cannot be used: " +
-                     error.message());
+        Log::Warning("Resources: the root " + configured.string() +
+                     " cannot be used: " + error.message());
       continue;
     }
     for (std::string_view extension : extensions) {
@@ -99,6 +99,27 @@ std::optional<std::filesystem::path> Resources::Resolve(
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> Resources::List(std::string_view folder,
+                                         std::initializer_list<std::string_view> extensions) {
+  std::vector<std::string> paths;
+  if (!IsSafeRelativePath(folder)) {
+    Log::Warning("Resources: refused the folder \"" + Printable(folder) + "\"");
+    return paths;
+  }
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(Root() / std::string(folder), error)) {
+    std::string extension = entry.path().extension().string();
+    if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
+    std::string path = std::string(folder) + "/" + entry.path().stem().string();
+    // Only what Resolve would hand out: a link out of the root is not listed.
+    if (Resolve(path, {extension})) paths.push_back(std::move(path));
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

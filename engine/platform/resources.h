@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,11 @@ class Resources {
   // ends up outside the root once links are followed.
   static std::optional<std::filesystem::path> Resolve(
       std::string_view path, std::initializer_list<std::string_view> extensions);
+
+  // The resource paths (without extension, sorted) of the files with one of the extensions
+  // directly in `folder` of the main root; empty, with a warning, for a refused folder.
+  static std::vector<std::string> List(std::string_view folder,
+                                       std::initializer_list<std::string_view> extensions);
 
   // A text resource (.json, then .txt); none when missing or unreadable.
   static std::optional<std::string> LoadText(std::string_view path);

@@ -14,10 +14,13 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kMagic = "horlune-art 1\n";
+constexpr std::string_view kMagic = "horlune-art 2\n";
 // Larger than any texture the game makes; bounds what is read before it is checked.
 constexpr int kLargestSide = 8192;
 constexpr std::size_t kChecksumBytes = sizeof(std::uint64_t);
+// The pixels' own size follows the header: a rasteriser may round the asked size by a pixel.
+constexpr std::size_t kPixelSizeBytes = 2 * sizeof(std::uint64_t);
+constexpr int kLargestRounding = 2;
 
 // A quick 64-bit hash; the cache only needs to tell contents apart, not resist an attacker.
 std::uint64_t Hash(std::string_view bytes) {
@@ -44,7 +47,8 @@ void AppendNumber(std::string& out, std::uint64_t value) {
 std::string Hex(std::uint64_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  for (int i = 15; i >= 0; --i, value >>= 4)
+    text[static_cast<std::size_t>(i)] = kDigits[value & 15];
   return text;
 }
 
@@ -70,8 +74,8 @@ std::optional<std::filesystem::path> ArtCache::DefaultFolder() {
 }
 
 std::filesystem::path ArtCache::EntryPath(std::string_view source, int width, int height) const {
-  return folder_ / (Hex(Hash(source)) + "-" + std::to_string(width) + "x" +
-                    std::to_string(height) + ".art");
+  return folder_ /
+         (Hex(Hash(source)) + "-" + std::to_string(width) + "x" + std::to_string(height) + ".art");
 }
 
 // Everything an entry must match before its pixels are used.
@@ -89,45 +93,69 @@ std::string ArtCache::Header(std::string_view source, int width, int height) con
 std::shared_ptr<Texture> ArtCache::Find(std::string_view source, int width, int height) const {
   if (!SizeIsSound(width, height)) return nullptr;
   std::string header = Header(source, width, height);
-  std::size_t expected = header.size() + PixelBytes(width, height) + kChecksumBytes;
+  std::size_t largest = header.size() + kPixelSizeBytes +
+                        PixelBytes(width + kLargestRounding, height + kLargestRounding) +
+                        kChecksumBytes;
   std::string entry;
   try {
     std::filesystem::path path = EntryPath(source, width, height);
     if (!FileSystem::Default().Exists(path)) return nullptr;
-    entry = FileSystem::Default().ReadText(path, expected);
+    entry = FileSystem::Default().ReadText(path, largest);
   } catch (const std::exception& e) {
     Log::Warning(std::string("Art cache: cannot read an entry: ") + LogSafe(e.what()));
     return nullptr;
   }
-  if (entry.size() != expected || !std::string_view(entry).starts_with(header)) return nullptr;
+  if (entry.size() < header.size() + kPixelSizeBytes ||
+      !std::string_view(entry).starts_with(header))
+    return nullptr;
+  std::uint64_t pixelSize[2];
+  std::memcpy(pixelSize, entry.data() + header.size(), kPixelSizeBytes);
+  // Bounded before any arithmetic: within a rounding of the asked size.
+  if (pixelSize[0] > static_cast<std::uint64_t>(width + kLargestRounding) ||
+      pixelSize[1] > static_cast<std::uint64_t>(height + kLargestRounding) ||
+      pixelSize[0] + kLargestRounding < static_cast<std::uint64_t>(width) ||
+      pixelSize[1] + kLargestRounding < static_cast<std::uint64_t>(height))
+    return nullptr;
+  int pixelWidth = static_cast<int>(pixelSize[0]);
+  int pixelHeight = static_cast<int>(pixelSize[1]);
+  if (!SizeIsSound(pixelWidth, pixelHeight)) return nullptr;
+  std::size_t pixelsAt = header.size() + kPixelSizeBytes;
+  std::size_t expected = pixelsAt + PixelBytes(pixelWidth, pixelHeight) + kChecksumBytes;
+  if (entry.size() != expected) return nullptr;
   std::string_view body(entry.data(), expected - kChecksumBytes);
   std::uint64_t checksum;
   std::memcpy(&checksum, entry.data() + body.size(), kChecksumBytes);
   if (checksum != Hash(body)) return nullptr;
 
-  std::shared_ptr<Texture> texture = Texture::Create(width, height);
+  std::shared_ptr<Texture> texture = Texture::Create(pixelWidth, pixelHeight);
   if (!texture) return nullptr;
   SDL_Surface* surface = texture->surface();
-  std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(static_cast<char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
-                body.data() + header.size() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+  std::size_t rowBytes = static_cast<std::size_t>(pixelWidth) * 4;
+  for (int row = 0; row < pixelHeight; ++row) {
+    std::memcpy(
+        static_cast<char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+        body.data() + pixelsAt + static_cast<std::size_t>(row) * rowBytes, rowBytes);
   }
   return texture;
 }
 
-void ArtCache::Keep(std::string_view source, const Texture& texture) const {
-  int width = texture.width();
-  int height = texture.height();
-  if (!SizeIsSound(width, height)) return;
+void ArtCache::Keep(std::string_view source, int width, int height, const Texture& texture) const {
+  int pixelWidth = texture.width();
+  int pixelHeight = texture.height();
+  if (!SizeIsSound(width, height) || !SizeIsSound(pixelWidth, pixelHeight) ||
+      std::abs(pixelWidth - width) > kLargestRounding ||
+      std::abs(pixelHeight - height) > kLargestRounding)
+    return;
   std::string entry = Header(source, width, height);
+  AppendNumber(entry, static_cast<std::uint64_t>(pixelWidth));
+  AppendNumber(entry, static_cast<std::uint64_t>(pixelHeight));
   const SDL_Surface* surface = texture.surface();
-  std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  entry.reserve(entry.size() + PixelBytes(width, height) + kChecksumBytes);
-  for (int row = 0; row < height; ++row) {
-    entry.append(static_cast<const char*>(surface->pixels) +
-                     static_cast<std::size_t>(row) * surface->pitch,
-                 rowBytes);
+  std::size_t rowBytes = static_cast<std::size_t>(pixelWidth) * 4;
+  entry.reserve(entry.size() + PixelBytes(pixelWidth, pixelHeight) + kChecksumBytes);
+  for (int row = 0; row < pixelHeight; ++row) {
+    entry.append(
+        static_cast<const char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+        rowBytes);
   }
   AppendNumber(entry, Hash(entry));
   try {

@@ -20,11 +20,13 @@ class ArtCache {
   // $XDG_CACHE_HOME/horlune, else ~/.cache/horlune; nullopt when neither is known.
   static std::optional<std::filesystem::path> DefaultFolder();
 
-  // The pixels kept for this source at this size; null when there are none that can be trusted.
+  // The pixels kept for this source rasterised for this size; null when there are none that can
+  // be trusted.
   std::shared_ptr<Texture> Find(std::string_view source, int width, int height) const;
-  // Keeps the texture as the source's rasterisation at its size. A failure is logged: the art is
-  // still drawn, only rasterised again next time.
-  void Keep(std::string_view source, const Texture& texture) const;
+  // Keeps the texture as the source's rasterisation for the asked size, which the texture may
+  // miss by a pixel or two of rounding (SVG art scaled to fit); more is not kept. A failure is
+  // logged: the art is still drawn, only rasterised again next time.
+  void Keep(std::string_view source, int width, int height, const Texture& texture) const;
 
   // The file that holds (or would hold) the entry.
   std::filesystem::path EntryPath(std::string_view source, int width, int height) const;

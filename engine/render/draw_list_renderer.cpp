@@ -51,7 +51,14 @@ struct DrawListRenderer::Batch {
   std::vector<int> indices;
 };
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (copies == Copies::ForRenderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
+    scaled_ = std::make_unique<ScaledCopies>(renderer);
+    still_ = std::make_unique<StillLayers>(renderer);
+  }
+}
 
 DrawListRenderer::~DrawListRenderer() {
   for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
@@ -93,26 +100,38 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   int width = 0;
   int height = 0;
   bool ok = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Color background = ToSdl(list.background());
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  ok = SDL_RenderClear(renderer_) == 0 && ok;
+  // In software the still bottom of the frame comes back in one copy.
+  std::size_t start = still_ ? still_->Restore(list, width, height) : 0;
+  std::size_t keepAfter = still_ ? still_->keepAfter() : 0;
+  if (start == 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color background = ToSdl(list.background());
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    ok = SDL_RenderClear(renderer_) == 0 && ok;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   Batch batch;
-  for (const DrawQuad& quad : list.quads()) {
+  const std::vector<DrawQuad>& quads = list.quads();
+  for (std::size_t index = start; index <= quads.size(); ++index) {
+    if (index == keepAfter && keepAfter > start) {
+      ok = Flush(batch) && ok;
+      still_->Keep(keepAfter, width, height);
+    }
+    if (index == quads.size()) break;
+    const DrawQuad& quad = quads[index];
+    // SDL's software renderer can fault on stretched textured triangles, so upright rectangles,
+    // which are nearly every quad, go through the texture copy. In software turned ones do too,
+    // from a copy of their own size; on a GPU they stay geometry.
+    if (quad.texture && (IsUprightRectangle(quad) || (scaled_ && IsRectangle(quad)))) {
+      ok = Flush(batch) && ok;
+      ok = CopyRectangle(quad, width, height) && ok;
+      continue;
+    }
     SDL_Texture* texture = TextureFor(quad.texture);
     if (quad.texture && !texture) {
       ok = false;
-      continue;
-    }
-    if (texture && IsUprightRectangle(quad)) {
-      // SDL's software renderer can fault on stretched textured triangles, so upright
-      // rectangles, which are nearly every quad, go through the texture copy; turned ones stay
-      // geometry, as the software copy would first scale and turn a whole scratch surface.
-      ok = Flush(batch) && ok;
-      ok = CopyRectangle(quad, texture, height) && ok;
       continue;
     }
     if (texture != batch.texture || quad.clip != batch.clip) {
@@ -132,19 +151,23 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!ok && error) *error = SDL_GetError();
   DropUnused();
+  if (scaled_) scaled_->EndFrame();
+  if (still_) still_->Remember(list, width, height);
   return ok;
 }
 
-bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture, int outputHeight) {
+bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight) {
+  // What of the screen the copy may change.
+  SDL_Rect bounds{0, 0, outputWidth, outputHeight};
   if (quad.clip) {
     SDL_Rect clip = ToSdlClip(*quad.clip, outputHeight);
     SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_IntersectRect(&bounds, &clip, &bounds);
   } else {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
-  int textureWidth = 0;
-  int textureHeight = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  int textureWidth = quad.texture->width();
+  int textureHeight = quad.texture->height();
   // The source is the uv box; uv running backwards along a side means a mirrored copy.
   float uLeft = quad.uv[0].x;
   float uRight = quad.uv[3].x;
@@ -173,6 +196,18 @@ bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture,
   // Counter-clockwise in our y-up space is clockwise on SDL's y-down screen.
   double degrees = -std::atan2(side.y, side.x) * 180.0 / 3.14159265358979323846;
 
+  if (scaled_) {
+    // SDL copies to whole pixels, dropping the fraction of the size.
+    int drawnWidth = static_cast<int>(width);
+    int drawnHeight = static_cast<int>(height);
+    if (drawnWidth > 0 && drawnHeight > 0 && (source.w != drawnWidth || source.h != drawnHeight)) {
+      if (const ScaledCopies::Copy* copy = scaled_->Get(
+              quad.texture, {source.x, source.y, source.w, source.h}, drawnWidth, drawnHeight))
+        return CopyScaled(*copy, quad.tint, target, degrees, flip, bounds);
+    }
+  }
+  SDL_Texture* texture = TextureFor(quad.texture);
+  if (!texture) return false;
   SDL_Color color = ToSdl(quad.tint);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
@@ -180,6 +215,57 @@ bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, SDL_Texture* texture,
                               static_cast<SDL_RendererFlip>(flip)) == 0;
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  return ok;
+}
+
+// Only the copy's visible box is blended (and turned): its transparent margins change no pixel.
+bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
+                                  const SDL_FRect& target, double degrees, int flip,
+                                  const SDL_Rect& bounds) {
+  const ScaledCopies::Area& content = copy.content;
+  if (content.width <= 0 || content.height <= 0) return true;
+  int width = static_cast<int>(target.w);
+  int height = static_cast<int>(target.h);
+  // Where the box lands in the target once mirrored.
+  float offsetX = static_cast<float>(
+      (flip & SDL_FLIP_HORIZONTAL) ? width - content.x - content.width : content.x);
+  float offsetY = static_cast<float>(
+      (flip & SDL_FLIP_VERTICAL) ? height - content.y - content.height : content.y);
+  SDL_Rect source{content.x, content.y, content.width, content.height};
+  SDL_FRect box{target.x + offsetX, target.y + offsetY, static_cast<float>(content.width),
+                static_cast<float>(content.height)};
+  bool upright = degrees == 0.0;
+  if (upright) {
+    // SDL places a copy at the whole pixel its corner truncates to; the box keeps that place.
+    box.x = static_cast<float>(static_cast<int>(target.x)) + offsetX;
+    box.y = static_cast<float>(static_cast<int>(target.y)) + offsetY;
+  }
+  // Turned about the centre of the whole target, wherever the box sits in it.
+  SDL_FPoint centre{target.w * 0.5f - offsetX, target.h * 0.5f - offsetY};
+
+  SDL_Color color = ToSdl(tint);
+  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(copy.texture, color.a);
+  // Where all that shows is opaque, the copy replaces what is under it: no need to blend.
+  bool replaces = false;
+  if (upright && flip == SDL_FLIP_NONE && color.a == 255) {
+    SDL_Rect placed{static_cast<int>(box.x), static_cast<int>(box.y), content.width,
+                    content.height};
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&placed, &bounds, &shown)) {
+      replaces = copy.IsOpaque(
+          {shown.x - placed.x + content.x, shown.y - placed.y + content.y, shown.w, shown.h});
+    } else {
+      return true;
+    }
+  }
+  if (replaces) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+  bool ok =
+      SDL_RenderCopyExF(renderer_, copy.texture, &source, &box, degrees,
+                        upright ? nullptr : &centre, static_cast<SDL_RendererFlip>(flip)) == 0;
+  if (replaces) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(copy.texture, 255);
   return ok;
 }
 

@@ -7,17 +7,29 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/scaled_copies.h"
+#include "engine/render/still_layers.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
 
 // Runs a draw list on one SDL renderer, window or software surface alike, keeping that renderer's
-// copies of the textures it has drawn until the textures are gone.
+// copies of the textures it has drawn until the textures are gone. On a software renderer every
+// rectangle, turned or not, is copied from a texture of the size it is drawn at.
 class DrawListRenderer {
  public:
-  explicit DrawListRenderer(SDL_Renderer* renderer);
+  enum class Copies {
+    // Of the drawn size on a software renderer, stretched by the renderer on a GPU.
+    ForRenderer,
+    // Always stretched by the renderer, turned rectangles drawn as geometry, as a GPU draws them.
+    Stretched,
+  };
+
+  explicit DrawListRenderer(SDL_Renderer* renderer, Copies copies = Copies::ForRenderer);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
@@ -35,10 +47,15 @@ class DrawListRenderer {
 
   SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
   bool Flush(Batch& batch);
-  bool CopyRectangle(const DrawQuad& quad, SDL_Texture* texture, int outputHeight);
+  bool CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight);
+  bool CopyScaled(const ScaledCopies::Copy& copy, Color tint, const SDL_FRect& target,
+                  double degrees, int flip, const SDL_Rect& bounds);
   void DropUnused();
 
   SDL_Renderer* renderer_;
+  // Only for a software renderer; a GPU stretches for free.
+  std::unique_ptr<ScaledCopies> scaled_;
+  std::unique_ptr<StillLayers> still_;
   std::unordered_map<std::uint64_t, Cached> cache_;
 };
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/process_local.h"
 #include "engine/core/log_text.h"
+#include "engine/core/process_local.h"
 #include "engine/platform/resources.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/svg_size.h"
@@ -30,6 +30,7 @@ struct SpriteStore {
   std::map<RasterKey, std::shared_ptr<Texture>> rasterised;
   std::shared_ptr<const ArtCache> artCache;
   float svgQuality = Sprites::kDefaultSvgQuality;
+  int readsFromFiles = 0;
 };
 
 SpriteStore& Store() {
@@ -89,7 +90,7 @@ std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem:
   if (!texture) {
     texture = Texture::FromSurface(LoadSvgSurface(bytes, width, height));
     if (!texture) return nullptr;
-    if (store.artCache) store.artCache->Keep(source, *texture);
+    if (store.artCache) store.artCache->Keep(source, width, height, *texture);
   }
   store.rasterised.emplace(std::move(key), texture);
   return texture;
@@ -128,8 +129,8 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
     Log::Warning("Sprites: no sprite at \"" + LogSafe(path) + "\"");
     return nullptr;
   }
-  LoadedImage image =
-      file->extension() == ".svg" ? LoadSvg(store, *file) : LoadBitmap(*file);
+  ++store.readsFromFiles;
+  LoadedImage image = file->extension() == ".svg" ? LoadSvg(store, *file) : LoadBitmap(*file);
   if (!image.texture) {
     Log::Warning("Sprites: cannot read " + LogSafe(file->string()) + ": " + SDL_GetError());
     return nullptr;
@@ -137,6 +138,10 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
   auto sprite = std::make_shared<const Sprite>(BaseName(path), image.texture, image.size);
   store.loaded.emplace(std::string(path), sprite);
   return sprite;
+}
+
+int Sprites::ReadsFromFiles() {
+  return Store().readsFromFiles;
 }
 
 void Sprites::SetSvgQuality(float quality) {

@@ -22,6 +22,9 @@ class Sprites {
   static std::shared_ptr<const Sprite> Load(std::string_view path);
   // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
   static void SetSvgQuality(float quality);
+  // How many images have been read from their files (rasterised, decoded or taken from the art
+  // cache) this run; a load served from memory counts nothing.
+  static int ReadsFromFiles();
   // Where rasterised vector art is kept between runs; null (the default) keeps it in memory only.
   static void UseArtCache(std::shared_ptr<const ArtCache> cache);
 };

@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "services/language/language_catalog.h"
-#include "services/language/language_setting.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/core/log.h"
 #include "engine/core/process_local.h"
 #include "engine/core/random.h"
 #include "engine/platform/resources.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_setting.h"
 #include "services/spoken_time/audio_format.h"
 #include "services/spoken_time/time_caption.h"
 #include "services/spoken_time/time_values.h"
@@ -125,17 +125,24 @@ void CommonUsed::loadAudioSettingJson() {
   }
 }
 
+std::vector<std::string> CommonUsed::TimeClipPaths() {
+  const std::string voice = getVoiceLanguage();
+  std::vector<std::string> paths;
+  const std::optional<std::vector<std::string>> clips = VoiceClipList::Load(voice);
+  if (!clips) return paths;
+  for (const std::string& clip : *clips) {
+    if (clip.starts_with("Time/")) paths.push_back(VoiceClipList::ClipPath(voice, clip));
+  }
+  return paths;
+}
+
 void CommonUsed::loadTimeAudio() {
   SpokenTimeState& state = Current();
   const std::string voice = getVoiceLanguage();
   state.audioList.emplace();
-  const std::optional<std::vector<std::string>> clips = VoiceClipList::Load(voice);
-  if (!clips) return;
   int missing = 0;
   std::string firstMissing;
-  for (const std::string& clip : *clips) {
-    if (!clip.starts_with("Time/")) continue;
-    const std::string path = VoiceClipList::ClipPath(voice, clip);
+  for (const std::string& path : TimeClipPaths()) {
     Clip loaded = IsClipFile(path) ? engine::AudioClips::Load(path) : nullptr;
     if (!loaded) {
       if (missing++ == 0) firstMissing = path;

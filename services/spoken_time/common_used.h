@@ -31,6 +31,8 @@ class CommonUsed {
   static void loadAudioSettingJson();
   // Rebuilds the time-clip map from the current voice's clips.
   static void loadTimeAudio();
+  // The clips loadTimeAudio loads for the current voice, to be loaded ahead.
+  static std::vector<std::string> TimeClipPaths();
   // Recounts the current voice's praise and retry clips.
   static void getFeedbackLength();
   // From now on every loaded language table brings its rule table and feedback counts along.

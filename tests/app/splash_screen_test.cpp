@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
 #include "engine/render/raw_image.h"
+#include "engine/render/sprites.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -77,6 +79,30 @@ TEST(SplashScreenTest, TheLobbyLoadsOneSecondBeforeTheSplashMusicEnds) {
     EXPECT_EQ(splash.ActiveScene(), kMainSceneName) << clipSeconds;
     EXPECT_TRUE(CentralControl::Instance()->CentralBGM()->enabled())
         << "the music player is switched on for the lobby";
+  }
+}
+
+// The lobby's pictures are read while the splash plays, one a frame, so that no frame on the way
+// stalls on them: unprepared, the lobby would read all of them in the frame it is built.
+TEST(SplashScreenTest, TheLobbysArtIsLoadedAheadAPictureAFrame) {
+  SplashRig splash(0);
+  ASSERT_GT(MainSceneArt().size(), 10u);
+  int frames = 0;
+  int mostInAFrame = 0;
+  int lobbyFramesLeft = 2;
+  while (lobbyFramesLeft > 0 && frames++ < 600) {
+    const int before = engine::Sprites::ReadsFromFiles();
+    splash.test.Step();
+    mostInAFrame = std::max(mostInAFrame, engine::Sprites::ReadsFromFiles() - before);
+    // The frame that builds the lobby, then its first drawn one.
+    if (splash.ActiveScene() == kMainSceneName) --lobbyFramesLeft;
+  }
+  ASSERT_EQ(lobbyFramesLeft, 0) << "the lobby never opened";
+  EXPECT_EQ(mostInAFrame, 1);
+  for (const std::string& path : MainSceneArt()) {
+    const int before = engine::Sprites::ReadsFromFiles();
+    engine::Sprites::Load(path);
+    EXPECT_EQ(engine::Sprites::ReadsFromFiles(), before) << path << " was not loaded ahead";
   }
 }
 

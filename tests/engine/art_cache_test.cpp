@@ -64,7 +64,7 @@ class ArtCacheTest : public ::testing::Test {
 TEST_F(ArtCacheTest, GivesBackWhatItKeptAndNothingElse) {
   EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
   auto kept = Pattern(3, 2, 5);
-  cache_.Keep(kSource, *kept);
+  cache_.Keep(kSource, 3, 2, *kept);
 
   auto found = cache_.Find(kSource, 3, 2);
   ASSERT_NE(found, nullptr);
@@ -74,12 +74,12 @@ TEST_F(ArtCacheTest, GivesBackWhatItKeptAndNothingElse) {
 }
 
 TEST_F(ArtCacheTest, AnotherVersionsEntryIsAMissAndIsReplaced) {
-  cache_.Keep(kSource, *Pattern(3, 2, 5));
+  cache_.Keep(kSource, 3, 2, *Pattern(3, 2, 5));
   ArtCache newer(folder_.path() / "horlune", "1.0.1");
   EXPECT_EQ(newer.Find(kSource, 3, 2), nullptr);
 
   auto redrawn = Pattern(3, 2, 9);
-  newer.Keep(kSource, *redrawn);
+  newer.Keep(kSource, 3, 2, *redrawn);
   auto found = newer.Find(kSource, 3, 2);
   ASSERT_NE(found, nullptr);
   EXPECT_TRUE(SamePixels(*found, *redrawn));
@@ -87,7 +87,7 @@ TEST_F(ArtCacheTest, AnotherVersionsEntryIsAMissAndIsReplaced) {
 }
 
 TEST_F(ArtCacheTest, ADamagedEntryIsAMiss) {
-  cache_.Keep(kSource, *Pattern(3, 2, 5));
+  cache_.Keep(kSource, 3, 2, *Pattern(3, 2, 5));
   std::filesystem::path entry = cache_.EntryPath(kSource, 3, 2);
   const std::string sound = ReadAll(entry);
   ASSERT_FALSE(sound.empty());
@@ -103,6 +103,27 @@ TEST_F(ArtCacheTest, ADamagedEntryIsAMiss) {
   std::filesystem::remove(entry);
   std::filesystem::create_directory(entry);
   EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
+}
+
+// Vector art scaled to fit may come out a pixel off the size asked for; it is found by the asked
+// size, and a pixel size in the entry that is far off (damaged) is a miss.
+TEST_F(ArtCacheTest, ArtRoundedByAPixelIsFoundByTheSizeAskedFor) {
+  auto rounded = Pattern(2, 2, 7);
+  cache_.Keep(kSource, 3, 2, *rounded);
+  auto found = cache_.Find(kSource, 3, 2);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(SamePixels(*found, *rounded));
+
+  std::filesystem::path entry = cache_.EntryPath(kSource, 3, 2);
+  std::string damaged = ReadAll(entry);
+  // The pixel width follows the header, just before the pixel size's height and the pixels.
+  const std::size_t widthAt = damaged.size() - 8 - 2 * 2 * 4 - 16;
+  damaged[widthAt + 6] = '\x7f';
+  WriteAll(entry, damaged);
+  EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
+
+  cache_.Keep(kSource, 9, 2, *rounded);
+  EXPECT_FALSE(std::filesystem::exists(cache_.EntryPath(kSource, 9, 2)));
 }
 
 class SpritesArtCacheTest : public ArtCacheTest {
@@ -131,7 +152,7 @@ TEST_F(SpritesArtCacheTest, ASecondRunTakesTheArtFromTheCache) {
 
   // Planted pixels show that the next run reads the cache instead of rasterising.
   auto planted = Pattern(60, 30, 3);
-  shared_->Keep(source_, *planted);
+  shared_->Keep(source_, 60, 30, *planted);
   StartRun();
   auto second = engine::Sprites::Load("Shapes/half_green");
   ASSERT_NE(second, nullptr);

@@ -67,6 +67,16 @@ TEST_F(ResourcesTest, FindsFilesByExtensionOrder) {
   EXPECT_EQ(Resources::Resolve("Texts", {""}), std::nullopt);
 }
 
+// Each name once, sorted, only the asked-for kinds, and never a link that leaves the root.
+TEST_F(ResourcesTest, ListsAFoldersFilesOfTheGivenKinds) {
+  const std::vector<std::string> expected{"Texts/alias", "Texts/both", "Texts/hello"};
+  EXPECT_EQ(Resources::List("Texts", {".txt"}), expected);
+  testing_support::LogCapture log;
+  EXPECT_TRUE(Resources::List("../resources", {".txt"}).empty());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "refused"));
+  EXPECT_TRUE(Resources::List("Missing", {".txt"}).empty());
+}
+
 TEST_F(ResourcesTest, MissingResourcesAreNoneWithoutComplaint) {
   testing_support::LogCapture log;
   EXPECT_EQ(Resources::LoadText("Texts/none"), std::nullopt);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// Loads what a scene still to come needs (its sprites, its clips) one step a frame, so that no
+// frame of the scene showing now stalls on it and the next scene finds it loaded. Steps left
+// when the component goes are done by the scene that needs them, as usual.
+class LoadAhead : public Component {
+ public:
+  void Queue(std::function<void()> step) { pending_.push_back(std::move(step)); }
+  std::size_t pending() const { return pending_.size(); }
+
+  void Update() override;
+
+ private:
+  std::deque<std::function<void()>> pending_;
+};
+
+}  // namespace engine
