@@ -14,7 +14,7 @@
 
 namespace membership_tests {
 
-CloudDevice::CloudDevice(const testing_support::FakeBackendServers& servers,
+CloudDevice::CloudDevice(const testing_support::FakeBackendAddress& servers,
                          const std::filesystem::path& dataFolder,
                          const std::optional<MembershipParentSession>& savedSession,
                          const std::function<void()>& beforeLoad)

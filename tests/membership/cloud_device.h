@@ -37,11 +37,16 @@ class ShellStandIn final : public engine::Component, public GameShell {
 // One start of the game on one device: a runtime of its own over the device's data folder,
 // the shared fake backend, a native store that holds the parent's saved session (or none), the
 // membership runtime configured, the profile file loaded (beforeLoad runs just before) and the
-// lobby shown. Only one start
-// runs at a time; the next device's start resets the process between them.
+// lobby shown. Only one start runs at a time; the next device's start resets the process
+// between them.
 class CloudDevice {
  public:
   CloudDevice(const testing_support::FakeBackendServers& servers,
+              const std::filesystem::path& dataFolder,
+              const std::optional<MembershipParentSession>& savedSession,
+              const std::function<void()>& beforeLoad = {})
+      : CloudDevice(servers.Address(), dataFolder, savedSession, beforeLoad) {}
+  CloudDevice(const testing_support::FakeBackendAddress& servers,
               const std::filesystem::path& dataFolder,
               const std::optional<MembershipParentSession>& savedSession,
               const std::function<void()>& beforeLoad = {});

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cloud_device.h"
 #include "engine/core/log.h"
@@ -46,7 +47,7 @@ struct RunEnd {
 
 // A start of the game, signed in, that saves one more coin at a time and syncs in the lobby in
 // between, in a child process killed at its killStep-th file step.
-void RunGame(const testing_support::FakeBackendServers& servers,
+void RunGame(const testing_support::FakeBackendAddress& servers,
              const std::filesystem::path& folder, const MembershipParentSession& parent,
              int killStep, int report) {
   auto send = [report](Message message) {
@@ -69,7 +70,7 @@ void RunGame(const testing_support::FakeBackendServers& servers,
   }
 }
 
-RunEnd RunKilledAt(const testing_support::FakeBackendServers& servers,
+RunEnd RunKilledAt(const testing_support::FakeBackendAddress& servers,
                    const std::filesystem::path& folder, const MembershipParentSession& parent,
                    int killStep) {
   int report[2];
@@ -95,6 +96,78 @@ RunEnd RunKilledAt(const testing_support::FakeBackendServers& servers,
   return end;
 }
 
+// The fake servers run on threads, and a process forked while one of them holds a lock of the
+// TLS library would hang on it. So they live in a process of their own, forked before this one
+// has any thread, and the runs are forked from this single-threaded one.
+class ServerProcess {
+ public:
+  ServerProcess() {
+    int info[2];
+    int stop[2];
+    if (::pipe(info) != 0 || ::pipe(stop) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(info[0]);
+      ::close(stop[1]);
+      Serve(info[1], stop[0]);
+      _exit(0);
+    }
+    ::close(info[1]);
+    ::close(stop[0]);
+    stop_ = stop[1];
+    ReadInfo(info[0]);
+    ::close(info[0]);
+  }
+  ~ServerProcess() {
+    if (pid_ <= 0) return;
+    ::close(stop_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool ready() const { return lines_.size() == 5; }
+  testing_support::FakeBackendAddress address() const {
+    return {lines_[0], lines_[1], lines_[2]};
+  }
+  MembershipParentSession parent() const { return MembershipParentSession(lines_[3], lines_[4]); }
+
+ private:
+  // Starts the servers with one parent account, tells their address and the parent's session,
+  // and serves until the test closes the stop pipe.
+  static void Serve(int info, int stop) {
+    {
+      testing_support::FakeBackendServers servers;
+      const std::string player = servers.backend().AddAccount("parent@example.com", "secret-1");
+      const testing_support::FakeBackendAddress address = servers.Address();
+      const std::string text = address.caBundle.string() + "\n" + address.backendUrl + "\n" +
+                               address.makerServicesUrl + "\n" +
+                               PlayFabMembershipAccounts::AccountIdFor(player) + "\n" +
+                               servers.backend().IssueTicket(player) + "\n";
+      if (::write(info, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(5);
+      ::close(info);
+      char ignored;
+      while (::read(stop, &ignored, 1) > 0) {
+      }
+    }
+    _exit(0);
+  }
+
+  void ReadInfo(int info) {
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(info, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines_.push_back(text.substr(start, end - start));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int stop_ = -1;
+  std::vector<std::string> lines_;
+};
+
 // The runs fsync every file they write; a memory-backed folder keeps a thousand of them quick.
 std::filesystem::path FastFolder() {
   std::error_code ignored;
@@ -105,10 +178,9 @@ std::filesystem::path FastFolder() {
 // Whatever file step a crash or power cut hits, during a start, a save or a sync pass, the next
 // start reads every file, its store opens, and it has every coin whose save had finished.
 TEST(ZovCloudCrashTest, AGameKilledAtAnyFileStepOfSavesAndPassesLosesNoFinishedSave) {
-  testing_support::FakeBackendServers servers;
-  const std::string player = servers.backend().AddAccount("parent@example.com", "secret-1");
-  const MembershipParentSession parent(PlayFabMembershipAccounts::AccountIdFor(player),
-                                       servers.backend().IssueTicket(player));
+  const ServerProcess servers;
+  ASSERT_TRUE(servers.ready()) << "the fake servers did not start";
+  const MembershipParentSession parent = servers.parent();
   testing_support::TempFolder folder(FastFolder());
   const std::filesystem::path profile = folder.path() / "Player" / "PlayerProfile.json";
   std::mt19937 chance(20261226);
@@ -118,7 +190,7 @@ TEST(ZovCloudCrashTest, AGameKilledAtAnyFileStepOfSavesAndPassesLosesNoFinishedS
   for (int run = 0; kills < kKills && !HasFailure(); ++run) {
     const int killStep = step(chance);
     SCOPED_TRACE("run " + std::to_string(run) + ", killed at step " + std::to_string(killStep));
-    const RunEnd end = RunKilledAt(servers, folder.path(), parent, killStep);
+    const RunEnd end = RunKilledAt(servers.address(), folder.path(), parent, killStep);
     kills += end.killed;
     if (end.startCoins) {
       EXPECT_NE(*end.startCoins, -1) << "the cloud-save store would not open";

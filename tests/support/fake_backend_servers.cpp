@@ -16,10 +16,14 @@ FakeBackendServers::FakeBackendServers()
   WriteFile(caBundle_, authority_.CertificatePem());
 }
 
-void FakeBackendServers::Connect() const {
-  engine::HttpClient::ConfigureShared({caBundle_.string()});
-  PlayFabTitle::SetBaseUrlForTesting(backend_.BaseUrl());
-  MembershipServiceUrls::SetOriginForTesting(makerServices_.BaseUrl());
+FakeBackendAddress FakeBackendServers::Address() const {
+  return {caBundle_, backend_.BaseUrl(), makerServices_.BaseUrl()};
+}
+
+void FakeBackendAddress::Connect() const {
+  engine::HttpClient::ConfigureShared({caBundle.string()});
+  PlayFabTitle::SetBaseUrlForTesting(backendUrl);
+  MembershipServiceUrls::SetOriginForTesting(makerServicesUrl);
   engine::AppInfo::SetInternetReachable(true);
 }
 
