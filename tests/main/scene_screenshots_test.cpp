@@ -8,13 +8,7 @@
 
 #include "app/splash/splash_scene.h"
 #include "engine/backends/headless/headless_backend.h"
-#include "engine/core/runtime.h"
-#include "engine/render/sprites.h"
-#include "main/game_host.h"
-#include "main/scene_registry.h"
-#include "services/language/language_fonts.h"
-#include "services/ui/narrow_landscape_ui_bootstrap.h"
-#include "services/ui/near_square_canvas_fit.h"
+#include "scene_opening.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -24,20 +18,10 @@ struct Size {
   int height;
 };
 
-// Starts as the game does, splash first, then opens `scene` and lets it settle.
 void Shoot(const std::string& scene, Size size, float seconds) {
   testing_support::TestRuntime test;
   engine::HeadlessBackend& backend =
-      engine::HeadlessBackend::Install(test.runtime(), {size.width, size.height, false});
-  engine::Sprites::SetSvgQuality(ArtQualityFor(size.width, size.height));
-  RegisterGameScenes();
-  NearSquareCanvasFit::Install();
-  test.runtime().LoadSceneNow(kSplashSceneName);
-  LanguageFonts::Install();
-  NarrowLandscapeUIBootstrap::Init();
-  test.Step(2);
-  if (scene != kSplashSceneName) test.runtime().LoadSceneNow(scene);
-  test.StepSeconds(seconds);
+      main_tests::OpenSceneAsTheGameDoes(test, scene, size.width, size.height, seconds);
   const std::string name = "/tmp/fit_" + scene + "_" + std::to_string(size.width) + "x" +
                            std::to_string(size.height) + ".png";
   EXPECT_TRUE(backend.SaveScreenshot(name)) << name;

@@ -5,16 +5,9 @@
 #include <string>
 
 #include "app/splash/splash_scene.h"
-#include "engine/backends/headless/headless_backend.h"
-#include "engine/core/runtime.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_builder.h"
-#include "engine/render/sprites.h"
-#include "main/game_host.h"
-#include "main/scene_registry.h"
-#include "services/language/language_fonts.h"
-#include "services/ui/narrow_landscape_ui_bootstrap.h"
-#include "services/ui/near_square_canvas_fit.h"
+#include "scene_opening.h"
 #include "support/software_canvas.h"
 #include "support/test_runtime.h"
 
@@ -31,16 +24,8 @@ struct Shape {
 // for drawing.
 engine::DrawList SettledFrame(const std::string& scene, Shape shape) {
   testing_support::TestRuntime test;
-  engine::HeadlessBackend::Install(test.runtime(), {shape.width, shape.height, false});
-  engine::Sprites::SetSvgQuality(ArtQualityFor(shape.width, shape.height));
-  RegisterGameScenes();
-  NearSquareCanvasFit::Install();
-  test.runtime().LoadSceneNow(kSplashSceneName);
-  LanguageFonts::Install();
-  NarrowLandscapeUIBootstrap::Init();
-  test.Step(2);
-  if (scene != kSplashSceneName) test.runtime().LoadSceneNow(scene);
-  test.StepSeconds(scene == kSplashSceneName ? 2.0f : 3.0f);
+  main_tests::OpenSceneAsTheGameDoes(test, scene, shape.width, shape.height,
+                                     scene == kSplashSceneName ? 2.0f : 3.0f);
   engine::DrawList list;
   engine::FrameBuilder::Build(list);
   return list;
