@@ -81,11 +81,14 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
-// What the lobby loads as it opens, while the splash plays: a picture a frame, the clock's voice
-// clips a handful a frame. Its first frame then only builds.
+// What the lobby loads as it opens, while the splash plays: a picture a frame (the large ones made
+// on a worker meanwhile), the clock's voice clips a handful a frame. Its first frame then only
+// builds.
 void LoadLobbyAhead(engine::LoadAhead& ahead) {
-  for (std::string& path : MainSceneArt())
-    ahead.Queue([path = std::move(path)] { engine::Sprites::Load(path); });
+  std::vector<std::string> art = MainSceneArt();
+  for (const std::string& path : art) engine::Sprites::StartAhead(path);
+  for (std::string& path : art)
+    ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
   constexpr std::size_t kClipsPerFrame = 8;
   std::vector<std::string> clips = CommonUsed::TimeClipPaths();
   for (std::size_t first = 0; first < clips.size(); first += kClipsPerFrame) {

@@ -2,11 +2,18 @@
 
 namespace engine {
 
+void LoadAhead::Queue(std::function<void()> step) {
+  QueueUntilDone([step = std::move(step)] {
+    step();
+    return true;
+  });
+}
+
 void LoadAhead::Update() {
   if (pending_.empty()) return;
-  std::function<void()> step = std::move(pending_.front());
+  std::function<bool()> step = std::move(pending_.front());
   pending_.pop_front();
-  step();
+  if (!step()) pending_.push_back(std::move(step));
 }
 
 }  // namespace engine

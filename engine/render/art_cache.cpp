@@ -91,6 +91,20 @@ std::string ArtCache::Header(std::string_view source, int width, int height) con
 }
 
 std::shared_ptr<Texture> ArtCache::Find(std::string_view source, int width, int height) const {
+  std::string problem;
+  std::shared_ptr<Texture> texture = Find(FileSystem::Default(), source, width, height, problem);
+  if (!problem.empty()) Log::Warning(problem);
+  return texture;
+}
+
+void ArtCache::Keep(std::string_view source, int width, int height, const Texture& texture) const {
+  std::string problem;
+  Keep(FileSystem::Default(), source, width, height, texture, problem);
+  if (!problem.empty()) Log::Warning(problem);
+}
+
+std::shared_ptr<Texture> ArtCache::Find(FileSystem& files, std::string_view source, int width,
+                                        int height, std::string& problem) const {
   if (!SizeIsSound(width, height)) return nullptr;
   std::string header = Header(source, width, height);
   std::size_t largest = header.size() + kPixelSizeBytes +
@@ -99,10 +113,10 @@ std::shared_ptr<Texture> ArtCache::Find(std::string_view source, int width, int 
   std::string entry;
   try {
     std::filesystem::path path = EntryPath(source, width, height);
-    if (!FileSystem::Default().Exists(path)) return nullptr;
-    entry = FileSystem::Default().ReadText(path, largest);
+    if (!files.Exists(path)) return nullptr;
+    entry = files.ReadText(path, largest);
   } catch (const std::exception& e) {
-    Log::Warning(std::string("Art cache: cannot read an entry: ") + LogSafe(e.what()));
+    problem = std::string("Art cache: cannot read an entry: ") + LogSafe(e.what());
     return nullptr;
   }
   if (entry.size() < header.size() + kPixelSizeBytes ||
@@ -139,7 +153,8 @@ std::shared_ptr<Texture> ArtCache::Find(std::string_view source, int width, int 
   return texture;
 }
 
-void ArtCache::Keep(std::string_view source, int width, int height, const Texture& texture) const {
+void ArtCache::Keep(FileSystem& files, std::string_view source, int width, int height,
+                    const Texture& texture, std::string& problem) const {
   int pixelWidth = texture.width();
   int pixelHeight = texture.height();
   if (!SizeIsSound(width, height) || !SizeIsSound(pixelWidth, pixelHeight) ||
@@ -160,10 +175,10 @@ void ArtCache::Keep(std::string_view source, int width, int height, const Textur
   AppendNumber(entry, Hash(entry));
   try {
     // Not flushed to storage: a torn entry fails its checksum and is drawn again.
-    AtomicFile::Write(FileSystem::Default(), EntryPath(source, width, height), entry,
+    AtomicFile::Write(files, EntryPath(source, width, height), entry,
                       AtomicFile::Backup::None, AtomicFile::Flush::None);
   } catch (const std::exception& e) {
-    Log::Warning(std::string("Art cache: cannot keep an entry: ") + LogSafe(e.what()));
+    problem = std::string("Art cache: cannot keep an entry: ") + LogSafe(e.what());
   }
 }
 

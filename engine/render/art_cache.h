@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class FileSystem;
+
 // Rasterised art kept on disk between runs, one file per source content and pixel size. An entry
 // written by another version of the program, or damaged, counts as missing and is written anew.
 class ArtCache {
@@ -27,6 +29,12 @@ class ArtCache {
   // miss by a pixel or two of rounding (SVG art scaled to fit); more is not kept. A failure is
   // logged: the art is still drawn, only rasterised again next time.
   void Keep(std::string_view source, int width, int height, const Texture& texture) const;
+  // The same through `files`, for a thread of its own: nothing is logged, a failure is told in
+  // `problem` instead.
+  std::shared_ptr<Texture> Find(FileSystem& files, std::string_view source, int width, int height,
+                                std::string& problem) const;
+  void Keep(FileSystem& files, std::string_view source, int width, int height,
+            const Texture& texture, std::string& problem) const;
 
   // The file that holds (or would hold) the entry.
   std::filesystem::path EntryPath(std::string_view source, int width, int height) const;

@@ -16,7 +16,9 @@
 #include "engine/core/log_text.h"
 #include "engine/core/process_local.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/posix_file_system.h"
 #include "engine/render/art_cache.h"
+#include "engine/render/background_raster.h"
 #include "engine/render/svg_size.h"
 
 namespace engine {
@@ -25,12 +27,23 @@ namespace {
 // A rasterisation is known by its file and pixel size.
 using RasterKey = std::tuple<std::string, int, int>;
 
+struct AwayPicture {
+  std::filesystem::path file;
+  Vec2 size;
+  int width = 0;
+  int height = 0;
+};
+
 struct SpriteStore {
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
   std::map<RasterKey, std::shared_ptr<Texture>> rasterised;
   std::shared_ptr<const ArtCache> artCache;
   float svgQuality = Sprites::kDefaultSvgQuality;
   int readsFromFiles = 0;
+  // Pictures being made by the background worker, by path, with what their sprite needs.
+  std::map<std::string, AwayPicture, std::less<>> away;
+  // Last, so that its worker is joined before anything else of the store goes.
+  BackgroundRaster background;
 };
 
 SpriteStore& Store() {
@@ -96,20 +109,51 @@ std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem:
   return texture;
 }
 
-// Rasterised at the natural size times the quality, capped at the largest texture side.
-LoadedImage LoadSvg(SpriteStore& store, const std::filesystem::path& file) {
+// The same for the worker: it owns its bytes and cache, and files are reached without the
+// process's installed file system, which a reset may replace under it.
+BackgroundRaster::Made RasteriseSvgAway(const std::vector<char>& bytes, int width, int height,
+                                        const std::shared_ptr<const ArtCache>& cache) {
+  static PosixFileSystem files;
+  BackgroundRaster::Made made;
+  std::string_view source(bytes.data(), bytes.size());
+  if (cache) made.texture = cache->Find(files, source, width, height, made.problem);
+  if (made.texture) return made;
+  made.texture = Texture::FromSurface(LoadSvgSurface(bytes, width, height));
+  if (!made.texture) {
+    made.problem = SDL_GetError();
+    return made;
+  }
+  if (cache) cache->Keep(files, source, width, height, *made.texture, made.problem);
+  return made;
+}
+
+// What a vector picture is rasterised as: its natural size times the quality, capped at the
+// largest texture side.
+struct SvgPlan {
   std::vector<char> bytes;
-  if (!ReadFile(file, bytes) || bytes.empty()) return {};
-  std::optional<SvgPixelSize> natural = NaturalSvgSize(bytes);
-  if (!natural) return {};
-  int width = natural->width;
-  int height = natural->height;
-  float scale = std::min(store.svgQuality, static_cast<float>(Sprites::kMaxTextureSide) /
-                                               static_cast<float>(std::max(width, height)));
-  int scaledWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-  int scaledHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-  return {RasteriseSvg(store, file, bytes, scaledWidth, scaledHeight),
-          {static_cast<float>(width), static_cast<float>(height)}};
+  Vec2 size;
+  int width = 0;
+  int height = 0;
+};
+
+std::optional<SvgPlan> PlanSvg(const SpriteStore& store, const std::filesystem::path& file) {
+  SvgPlan plan;
+  if (!ReadFile(file, plan.bytes) || plan.bytes.empty()) return std::nullopt;
+  std::optional<SvgPixelSize> natural = NaturalSvgSize(plan.bytes);
+  if (!natural) return std::nullopt;
+  float scale =
+      std::min(store.svgQuality, static_cast<float>(Sprites::kMaxTextureSide) /
+                                     static_cast<float>(std::max(natural->width, natural->height)));
+  plan.width = std::max(1, static_cast<int>(std::lround(natural->width * scale)));
+  plan.height = std::max(1, static_cast<int>(std::lround(natural->height * scale)));
+  plan.size = {static_cast<float>(natural->width), static_cast<float>(natural->height)};
+  return plan;
+}
+
+LoadedImage LoadSvg(SpriteStore& store, const std::filesystem::path& file) {
+  std::optional<SvgPlan> plan = PlanSvg(store, file);
+  if (!plan) return {};
+  return {RasteriseSvg(store, file, plan->bytes, plan->width, plan->height), plan->size};
 }
 
 LoadedImage LoadBitmap(const std::filesystem::path& file) {
@@ -118,11 +162,77 @@ LoadedImage LoadBitmap(const std::filesystem::path& file) {
   return {texture, {static_cast<float>(texture->width()), static_cast<float>(texture->height())}};
 }
 
+std::shared_ptr<const Sprite> KeepSprite(SpriteStore& store, std::string_view path,
+                                         const LoadedImage& image) {
+  auto sprite = std::make_shared<const Sprite>(BaseName(path), image.texture, image.size);
+  store.loaded.emplace(std::string(path), sprite);
+  return sprite;
+}
+
+// Takes in what the worker made for `path`.
+std::shared_ptr<const Sprite> KeepMade(SpriteStore& store, std::string_view path,
+                                       const AwayPicture& away, BackgroundRaster::Made made) {
+  ++store.readsFromFiles;
+  if (!made.texture) {
+    Log::Warning("Sprites: cannot read " + LogSafe(away.file.string()) + ": " +
+                 LogSafe(made.problem));
+    return nullptr;
+  }
+  if (!made.problem.empty()) Log::Warning(made.problem);
+  store.rasterised.emplace(RasterKey{away.file.string(), away.width, away.height}, made.texture);
+  return KeepSprite(store, path, {made.texture, away.size});
+}
+
+// Hands a large vector picture to the worker; false when it is small, or already rasterised.
+bool SendAway(SpriteStore& store, std::string_view path) {
+  std::optional<std::filesystem::path> file = Resources::Resolve(path, {".svg"});
+  if (!file) return false;
+  std::optional<SvgPlan> plan = PlanSvg(store, *file);
+  if (!plan ||
+      static_cast<long>(plan->width) * plan->height < Sprites::kSmallestBackgroundPixels ||
+      store.rasterised.contains(RasterKey{file->string(), plan->width, plan->height}))
+    return false;
+  store.background.Start(std::string(path), [bytes = std::move(plan->bytes),
+                                             width = plan->width, height = plan->height,
+                                             cache = store.artCache] {
+    return RasteriseSvgAway(bytes, width, height, cache);
+  });
+  store.away.emplace(std::string(path), AwayPicture{*file, plan->size, plan->width, plan->height});
+  return true;
+}
+
 }  // namespace
+
+void Sprites::StartAhead(std::string_view path) {
+  SpriteStore& store = Store();
+  if (!store.loaded.contains(path) && !store.away.contains(path)) SendAway(store, path);
+}
+
+bool Sprites::LoadAhead(std::string_view path) {
+  SpriteStore& store = Store();
+  if (store.loaded.contains(path)) return true;
+  if (auto away = store.away.find(path); away != store.away.end()) {
+    std::optional<BackgroundRaster::Made> made = store.background.TakeIfMade(path);
+    if (!made) return false;
+    AwayPicture picture = std::move(away->second);
+    store.away.erase(away);
+    KeepMade(store, path, picture, std::move(*made));
+    return true;
+  }
+  if (SendAway(store, path)) return false;
+  Load(path);
+  return true;
+}
 
 std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
   SpriteStore& store = Store();
   if (auto it = store.loaded.find(path); it != store.loaded.end()) return it->second;
+  if (auto away = store.away.find(path); away != store.away.end()) {
+    std::optional<BackgroundRaster::Made> made = store.background.TakeWaiting(path);
+    AwayPicture picture = std::move(away->second);
+    store.away.erase(away);
+    if (made) return KeepMade(store, path, picture, std::move(*made));
+  }
 
   std::optional<std::filesystem::path> file = Resources::Resolve(path, {".svg", ".png"});
   if (!file) {
@@ -135,9 +245,7 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
     Log::Warning("Sprites: cannot read " + LogSafe(file->string()) + ": " + SDL_GetError());
     return nullptr;
   }
-  auto sprite = std::make_shared<const Sprite>(BaseName(path), image.texture, image.size);
-  store.loaded.emplace(std::string(path), sprite);
-  return sprite;
+  return KeepSprite(store, path, image);
 }
 
 int Sprites::ReadsFromFiles() {

@@ -1,0 +1,77 @@
+#include "engine/render/background_raster.h"
+
+#include <algorithm>
+
+namespace engine {
+
+BackgroundRaster::~BackgroundRaster() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queued_.clear();
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void BackgroundRaster::Start(std::string name, Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    queued_.emplace_back(std::move(name), std::move(job));
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+  }
+  changed_.notify_all();
+}
+
+bool BackgroundRaster::Knows(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  return made_.contains(name) || running_.contains(name) ||
+         std::any_of(queued_.begin(), queued_.end(),
+                     [&](const auto& queued) { return queued.first == name; });
+}
+
+std::optional<BackgroundRaster::Made> BackgroundRaster::TakeIfMade(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  auto found = made_.find(name);
+  if (found == made_.end()) return std::nullopt;
+  Made made = std::move(found->second);
+  made_.erase(found);
+  return made;
+}
+
+std::optional<BackgroundRaster::Made> BackgroundRaster::TakeWaiting(std::string_view name) {
+  std::unique_lock lock(mutex_);
+  auto queued = std::find_if(queued_.begin(), queued_.end(),
+                             [&](const auto& entry) { return entry.first == name; });
+  if (queued != queued_.end()) {
+    Job job = std::move(queued->second);
+    queued_.erase(queued);
+    lock.unlock();
+    return job();
+  }
+  changed_.wait(lock, [&] { return !running_.contains(name); });
+  auto found = made_.find(name);
+  if (found == made_.end()) return std::nullopt;
+  Made made = std::move(found->second);
+  made_.erase(found);
+  return made;
+}
+
+void BackgroundRaster::Work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+    if (stopping_) return;
+    auto [name, job] = std::move(queued_.front());
+    queued_.pop_front();
+    running_.insert(name);
+    lock.unlock();
+    Made made = job();
+    lock.lock();
+    running_.erase(name);
+    made_.insert_or_assign(std::move(name), std::move(made));
+    changed_.notify_all();
+  }
+}
+
+}  // namespace engine

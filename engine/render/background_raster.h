@@ -1,0 +1,55 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// Large art made on one worker thread, so that no frame waits for it; the main thread takes the
+// finished pixels by name. A job must own everything it reads: the worker touches nothing else.
+// Work still queued is dropped and the worker joined when this goes (each process reset).
+class BackgroundRaster {
+ public:
+  struct Made {
+    std::shared_ptr<Texture> texture;  // null when it could not be made
+    std::string problem;               // why, for the main thread to log
+  };
+  using Job = std::function<Made()>;
+
+  BackgroundRaster() = default;
+  ~BackgroundRaster();
+  BackgroundRaster(const BackgroundRaster&) = delete;
+  BackgroundRaster& operator=(const BackgroundRaster&) = delete;
+
+  void Start(std::string name, Job job);
+  // Queued, being made or made and not yet taken.
+  bool Knows(std::string_view name) const;
+  // The made result, taken once; nullopt while it is still being made or when unknown.
+  std::optional<Made> TakeIfMade(std::string_view name);
+  // Waits for a known job (and makes it here when the worker has not begun it).
+  std::optional<Made> TakeWaiting(std::string_view name);
+
+ private:
+  void Work();
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::pair<std::string, Job>> queued_;
+  std::set<std::string, std::less<>> running_;
+  std::map<std::string, Made, std::less<>> made_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine
