@@ -57,6 +57,11 @@ std::optional<BackgroundRaster::Made> BackgroundRaster::TakeWaiting(std::string_
   return made;
 }
 
+void BackgroundRaster::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return queued_.empty() && running_.empty(); });
+}
+
 void BackgroundRaster::Work() {
   std::unique_lock lock(mutex_);
   while (true) {

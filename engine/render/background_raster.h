@@ -39,6 +39,8 @@ class BackgroundRaster {
   std::optional<Made> TakeIfMade(std::string_view name);
   // Waits for a known job (and makes it here when the worker has not begun it).
   std::optional<Made> TakeWaiting(std::string_view name);
+  // Returns once nothing is queued or being made.
+  void WaitIdle();
 
  private:
   void Work();

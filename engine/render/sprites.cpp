@@ -208,6 +208,10 @@ void Sprites::StartAhead(std::string_view path) {
   if (!store.loaded.contains(path) && !store.away.contains(path)) SendAway(store, path);
 }
 
+void Sprites::WaitForBackgroundWork() {
+  Store().background.WaitIdle();
+}
+
 bool Sprites::LoadAhead(std::string_view path) {
   SpriteStore& store = Store();
   if (store.loaded.contains(path)) return true;

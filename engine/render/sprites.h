@@ -29,6 +29,8 @@ class Sprites {
   // Starts `path` on the worker now when it is large, so that it has the longest time; small
   // pictures are left to LoadAhead or Load.
   static void StartAhead(std::string_view path);
+  // Returns once the worker has made everything it was given (steps that must not race it).
+  static void WaitForBackgroundWork();
   // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
   static void SetSvgQuality(float quality);
   // How many images have been read from their files (rasterised, decoded or taken from the art

@@ -91,6 +91,8 @@ TEST(SplashScreenTest, TheLobbysArtIsLoadedAheadAPictureAFrame) {
   int mostInAFrame = 0;
   int lobbyFramesLeft = 2;
   while (lobbyFramesLeft > 0 && frames++ < 600) {
+    // However fast the worker is, it has made what it was given before the next frame.
+    engine::Sprites::WaitForBackgroundWork();
     const int before = engine::Sprites::ReadsFromFiles();
     splash.test.Step();
     mostInAFrame = std::max(mostInAFrame, engine::Sprites::ReadsFromFiles() - before);
