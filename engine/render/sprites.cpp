@@ -113,7 +113,7 @@ std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem:
 // process's installed file system, which a reset may replace under it.
 BackgroundRaster::Made RasteriseSvgAway(const std::vector<char>& bytes, int width, int height,
                                         const std::shared_ptr<const ArtCache>& cache) {
-  static PosixFileSystem files;
+  PosixFileSystem files;
   BackgroundRaster::Made made;
   std::string_view source(bytes.data(), bytes.size());
   if (cache) made.texture = cache->Find(files, source, width, height, made.problem);
