@@ -13,6 +13,7 @@
 #include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
 #include "engine/render/texture.h"
+#include "support/same_pixels.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 #include "ui_test_scene.h"
@@ -21,6 +22,8 @@ using engine::ArtCache;
 using engine::Texture;
 
 namespace {
+
+using testing_support::SamePixels;
 
 constexpr std::string_view kSource = "<svg width=\"3\" height=\"2\"/>";
 
@@ -33,16 +36,6 @@ std::shared_ptr<Texture> Pattern(int width, int height, int seed) {
     for (int i = 0; i < width * 4; ++i) row[i] = static_cast<Uint8>(seed + y * 31 + i * 7);
   }
   return texture;
-}
-
-bool SamePixels(const Texture& a, const Texture& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* rowA = static_cast<const Uint8*>(a.surface()->pixels) + y * a.surface()->pitch;
-    const auto* rowB = static_cast<const Uint8*>(b.surface()->pixels) + y * b.surface()->pitch;
-    if (!std::equal(rowA, rowA + a.width() * 4, rowB)) return false;
-  }
-  return true;
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

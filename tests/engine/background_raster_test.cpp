@@ -13,10 +13,13 @@
 #include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
 #include "engine/render/texture.h"
+#include "support/same_pixels.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 
 namespace {
+
+using testing_support::SamePixels;
 
 // Large enough for the worker at quality 1, with edges and a gradient the rasteriser must blend.
 constexpr std::string_view kLarge = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="700" viewBox="0 0 1000 700">
@@ -27,16 +30,6 @@ constexpr std::string_view kLarge = R"svg(<svg xmlns="http://www.w3.org/2000/svg
 </svg>)svg";
 constexpr std::string_view kSmall =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="80"><circle cx="50" cy="40" r="33" fill="#36c"/></svg>)";
-
-bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* rowA = static_cast<const Uint8*>(a.surface()->pixels) + y * a.surface()->pitch;
-    const auto* rowB = static_cast<const Uint8*>(b.surface()->pixels) + y * b.surface()->pitch;
-    if (!std::equal(rowA, rowA + a.width() * 4, rowB)) return false;
-  }
-  return true;
-}
 
 class BackgroundRasterTest : public ::testing::Test {
  protected:
