@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/player/save_file.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/core/process_local.h"
@@ -23,6 +22,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_error.h"
 #include "engine/platform/file_system.h"
+#include "services/player/save_file.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ void MainSettings::saveConfig() {
   members.reserve(ConfigSetting().size());
   for (const auto& [key, value] : ConfigSetting()) members.emplace_back(key, value);
   const nlohmann::ordered_json json = engine::json::ObjectOfUniqueMembers(std::move(members));
-  SaveFile::AtomicWrite(
-      ConfigPath(), engine::json::WriteCompact(json, engine::json::FloatStyle::Float32));
+  SaveFile::AtomicWrite(ConfigPath(),
+                        engine::json::WriteCompact(json, engine::json::FloatStyle::Float32));
   engine::Log::Info("Create Game Setting JSON File");
 }
 

@@ -5,23 +5,23 @@
 #include <optional>
 #include <stdexcept>
 
-#include "services/player/invalid_data_error.h"
-#include "services/player/profile_file.h"
-#include "services/player/profile_json.h"
-#include "services/player/save_file.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/core/process_local.h"
-#include "engine/platform/file_error.h"
-#include "engine/platform/file_system.h"
 #include "engine/json/find_key.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/damaged_file.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/file_error.h"
+#include "engine/platform/file_system.h"
 #include "engine/platform/guid.h"
 #include "engine/platform/prefs.h"
 #include "services/player/cloud_save_hooks.h"
+#include "services/player/invalid_data_error.h"
+#include "services/player/profile_file.h"
+#include "services/player/profile_json.h"
+#include "services/player/save_file.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void CreateFirstProfile(engine::FileSystem& files) {
   GameUserManager::SetProfileID(0);
   files.CreateDirectories(ProfileFile::Folder());
   SaveFile::AtomicWrite(files, ProfileFile::Path(),
-                                  ProfileJson::Write(ProfileJson::ToJson(*Current().user)));
+                        ProfileJson::Write(ProfileJson::ToJson(*Current().user)));
 }
 
 // The backup, when it is sound. A damaged one is kept aside too, so that the first save of a

@@ -7,6 +7,6 @@ void SaveFile::AtomicWrite(const std::filesystem::path& path, std::string_view t
 }
 
 void SaveFile::AtomicWrite(engine::FileSystem& files, const std::filesystem::path& path,
-                                     std::string_view text) {
+                           std::string_view text) {
   engine::AtomicFile::Write(files, path, text, engine::AtomicFile::Backup::Keep);
 }

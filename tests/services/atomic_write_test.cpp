@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "services/player/save_file.h"
 #include "engine/json/strict_reader.h"
 #include "engine/platform/file_error.h"
+#include "services/player/save_file.h"
 #include "support/failing_file_system.h"
 #include "support/file_reading.h"
 #include "support/log_capture.h"
