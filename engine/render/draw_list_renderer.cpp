@@ -51,13 +51,16 @@ struct DrawListRenderer::Batch {
   std::vector<int> indices;
 };
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies) : renderer_(renderer) {
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies, Pixels pixels)
+    : renderer_(renderer) {
   SDL_RendererInfo info;
-  if (copies == Copies::ForRenderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-      (info.flags & SDL_RENDERER_SOFTWARE)) {
+  bool software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (copies == Copies::ForRenderer && software) {
     scaled_ = std::make_unique<ScaledCopies>(renderer);
     still_ = std::make_unique<StillLayers>(renderer);
   }
+  letPixelsGo_ = pixels == Pixels::LetGoOnUpload || !software;
 }
 
 DrawListRenderer::~DrawListRenderer() {
@@ -67,8 +70,11 @@ DrawListRenderer::~DrawListRenderer() {
 SDL_Texture* DrawListRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
   if (!texture) return nullptr;
   if (auto it = cache_.find(texture->id()); it != cache_.end()) return it->second.texture;
-  SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+  SDL_Surface* pixels = texture->surface();
+  if (!pixels) return nullptr;
+  SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, pixels);
   if (!uploaded) return nullptr;
+  if (letPixelsGo_) texture->LetPixelsGo();
   SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   cache_.emplace(texture->id(), Cached{texture, uploaded});
@@ -97,6 +103,8 @@ bool DrawListRenderer::Flush(Batch& batch) {
 }
 
 bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
+  // Before this frame's uploads, so that a scene's textures are gone before the next one's come.
+  DropUnused();
   int width = 0;
   int height = 0;
   bool ok = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
@@ -150,7 +158,6 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   ok = Flush(batch) && ok;
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!ok && error) *error = SDL_GetError();
-  DropUnused();
   if (scaled_) scaled_->EndFrame();
   if (still_) still_->Remember(list, width, height);
   return ok;

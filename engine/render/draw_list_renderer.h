@@ -20,6 +20,8 @@ namespace engine {
 // Runs a draw list on one SDL renderer, window or software surface alike, keeping that renderer's
 // copies of the textures it has drawn until the textures are gone. On a software renderer every
 // rectangle, turned or not, is copied from a texture of the size it is drawn at.
+// A renderer with memory of its own for textures (a GPU) lets the textures' pixels go once it has
+// its copy, where they can be made again; software keeps them, as its copies are made from them.
 class DrawListRenderer {
  public:
   enum class Copies {
@@ -28,8 +30,15 @@ class DrawListRenderer {
     // Always stretched by the renderer, turned rectangles drawn as geometry, as a GPU draws them.
     Stretched,
   };
+  enum class Pixels {
+    // Let go once uploaded unless the renderer draws in software.
+    ForRenderer,
+    // Let go once uploaded whatever the renderer, as a GPU would.
+    LetGoOnUpload,
+  };
 
-  explicit DrawListRenderer(SDL_Renderer* renderer, Copies copies = Copies::ForRenderer);
+  explicit DrawListRenderer(SDL_Renderer* renderer, Copies copies = Copies::ForRenderer,
+                            Pixels pixels = Pixels::ForRenderer);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
@@ -56,6 +65,7 @@ class DrawListRenderer {
   // Only for a software renderer; a GPU stretches for free.
   std::unique_ptr<ScaledCopies> scaled_;
   std::unique_ptr<StillLayers> still_;
+  bool letPixelsGo_ = false;
   std::unordered_map<std::uint64_t, Cached> cache_;
 };
 

@@ -92,6 +92,18 @@ std::optional<SvgPixelSize> NaturalSvgSize(const std::vector<char>& bytes) {
   return size;
 }
 
+// Pixels a renderer let go come back from the disk cache, else the rasteriser.
+Texture::Remake RemakeSvg(std::filesystem::path file, int width, int height,
+                          std::shared_ptr<const ArtCache> cache) {
+  return [file = std::move(file), width, height, cache = std::move(cache)] {
+    std::vector<char> bytes;
+    if (!ReadFile(file, bytes)) return std::shared_ptr<Texture>();
+    std::string_view source(bytes.data(), bytes.size());
+    std::shared_ptr<Texture> texture = cache ? cache->Find(source, width, height) : nullptr;
+    return texture ? texture : Texture::FromSurface(LoadSvgSurface(bytes, width, height));
+  };
+}
+
 // From memory, else the disk cache, else rasterised (and then kept in both).
 std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem::path& file,
                                       const std::vector<char>& bytes, int width, int height) {
@@ -105,6 +117,7 @@ std::shared_ptr<Texture> RasteriseSvg(SpriteStore& store, const std::filesystem:
     if (!texture) return nullptr;
     if (store.artCache) store.artCache->Keep(source, width, height, *texture);
   }
+  texture->SetRemake(RemakeSvg(file, width, height, store.artCache));
   store.rasterised.emplace(std::move(key), texture);
   return texture;
 }
@@ -159,6 +172,7 @@ LoadedImage LoadSvg(SpriteStore& store, const std::filesystem::path& file) {
 LoadedImage LoadBitmap(const std::filesystem::path& file) {
   auto texture = Texture::FromSurface(IMG_Load(file.c_str()));
   if (!texture) return {};
+  texture->SetRemake([file] { return Texture::FromSurface(IMG_Load(file.c_str())); });
   return {texture, {static_cast<float>(texture->width()), static_cast<float>(texture->height())}};
 }
 
@@ -179,6 +193,7 @@ std::shared_ptr<const Sprite> KeepMade(SpriteStore& store, std::string_view path
     return nullptr;
   }
   if (!made.problem.empty()) Log::Warning(made.problem);
+  made.texture->SetRemake(RemakeSvg(away.file, away.width, away.height, store.artCache));
   store.rasterised.emplace(RasterKey{away.file.string(), away.width, away.height}, made.texture);
   return KeepSprite(store, path, {made.texture, away.size});
 }

@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -12,9 +16,19 @@ std::uint64_t NextTextureId() {
   return next++;
 }
 
+SDL_Surface* Transparent(int width, int height) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+  return surface;
+}
+
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface) : surface_(surface), id_(NextTextureId()) {}
+Texture::Texture(SDL_Surface* surface)
+    : surface_(surface), width_(surface->w), height_(surface->h), id_(NextTextureId()) {}
 
 Texture::~Texture() {
   SDL_FreeSurface(surface_);
@@ -34,18 +48,30 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
 
 std::shared_ptr<Texture> Texture::Create(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = Transparent(width, height);
   if (!surface) return nullptr;
-  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
-  return FromSurface(surface);
+  return std::shared_ptr<Texture>(new Texture(surface));
 }
 
-int Texture::width() const {
-  return surface_->w;
+SDL_Surface* Texture::surface() const {
+  if (!surface_) surface_ = MakeAgain();
+  return surface_;
 }
-int Texture::height() const {
-  return surface_->h;
+
+void Texture::LetPixelsGo() const {
+  if (!remake_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+SDL_Surface* Texture::MakeAgain() const {
+  std::shared_ptr<Texture> again = remake_ ? remake_() : nullptr;
+  if (again && again->surface_ && again->width_ == width_ && again->height_ == height_)
+    return std::exchange(again->surface_, nullptr);
+  // Its file went or changed under us: nothing rather than pixels of another picture.
+  Log::Warning("Texture: cannot make its " + std::to_string(width_) + "x" +
+               std::to_string(height_) + " pixels again, drawn transparent");
+  return Transparent(width_, height_);
 }
 
 }  // namespace engine

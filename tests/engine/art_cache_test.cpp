@@ -168,4 +168,17 @@ TEST_F(SpritesArtCacheTest, ADamagedEntryIsRasterisedAgainAndRewritten) {
   EXPECT_TRUE(SamePixels(*rewritten, *fresh->texture()));
 }
 
+// Pixels a GPU let go are made again from the cache before the rasteriser is asked.
+TEST_F(SpritesArtCacheTest, PixelsLetGoComeBackFromTheCache) {
+  auto sprite = engine::Sprites::Load("Shapes/half_green");
+  ASSERT_NE(sprite, nullptr);
+  auto planted = Pattern(60, 30, 3);
+  shared_->Keep(source_, 60, 30, *planted);
+
+  sprite->texture()->LetPixelsGo();
+  ASSERT_FALSE(sprite->texture()->HoldsPixels());
+  EXPECT_TRUE(SamePixels(*sprite->texture(), *planted));
+  EXPECT_TRUE(sprite->texture()->HoldsPixels());
+}
+
 }  // namespace

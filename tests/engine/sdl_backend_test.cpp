@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/pointer_handlers.h"
 #include "engine/core/screen.h"
+#include "support/log_capture.h"
 #include "support/test_runtime.h"
 #include "ui_test_scene.h"
 
@@ -150,6 +151,27 @@ TEST_F(SdlBackendTest, WindowEventsReachTheRuntime) {
   SDL_PushEvent(&quit);
   test_.Step();
   EXPECT_TRUE(test_.runtime().quitRequested());
+}
+
+// A device that lost its textures gets the unchanged frame drawn again, uploading anew.
+TEST_F(SdlBackendTest, AfterTheDeviceLostItsTexturesTheFrameIsDrawnAgain) {
+  ASSERT_NE(backend_, nullptr);
+  engine::Canvas* canvas = ui_test::MakeCanvas("Canvas");
+  ui_test::MakeImage("Area", &canvas->gameObject(), {0, 0}, {1, 1});
+  test_.Step();
+  ASSERT_FALSE(backend_->WantsUnchangedFrame());
+
+  testing_support::LogCapture log;
+  for (Uint32 kind : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+    SDL_Event reset{};
+    reset.type = kind;
+    SDL_PushEvent(&reset);
+    backend_->EarlyUpdate();
+    EXPECT_TRUE(backend_->WantsUnchangedFrame()) << kind;
+    test_.Step();
+    EXPECT_FALSE(backend_->WantsUnchangedFrame()) << kind << ": drawn and presented";
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 namespace testing_support {
 
-SoftwareCanvas::SoftwareCanvas(int width, int height, engine::DrawListRenderer::Copies copies)
+SoftwareCanvas::SoftwareCanvas(int width, int height, engine::DrawListRenderer::Copies copies,
+                               engine::DrawListRenderer::Pixels pixels)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
       renderer_(SDL_CreateSoftwareRenderer(surface_)),
-      drawer_(std::make_unique<engine::DrawListRenderer>(renderer_, copies)) {}
+      drawer_(std::make_unique<engine::DrawListRenderer>(renderer_, copies, pixels)) {}
 
 SoftwareCanvas::~SoftwareCanvas() {
   drawer_.reset();

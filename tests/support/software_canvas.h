@@ -25,7 +25,8 @@ class SoftwareCanvas {
  public:
   SoftwareCanvas(
       int width, int height,
-      engine::DrawListRenderer::Copies copies = engine::DrawListRenderer::Copies::ForRenderer);
+      engine::DrawListRenderer::Copies copies = engine::DrawListRenderer::Copies::ForRenderer,
+      engine::DrawListRenderer::Pixels pixels = engine::DrawListRenderer::Pixels::ForRenderer);
   ~SoftwareCanvas();
   SoftwareCanvas(const SoftwareCanvas&) = delete;
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;

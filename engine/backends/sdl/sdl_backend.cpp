@@ -120,6 +120,13 @@ void SdlBackend::EarlyUpdate() {
       runtime_.RequestQuit();
     } else if (event.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(event.window);
+    } else if (event.type == SDL_RENDER_DEVICE_RESET) {
+      // The device lost every texture: a new drawer uploads them again, from pixels made anew
+      // where they had been let go.
+      drawer_ = std::make_unique<DrawListRenderer>(renderer_);
+      pixelsLost_ = true;
+    } else if (event.type == SDL_RENDER_TARGETS_RESET) {
+      pixelsLost_ = true;
     } else if (auto pointer = pointers_.Translate(event, Metrics())) {
       InputQueue::Push(*pointer);
     } else {

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/resources.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/draw_list_renderer.h"
+#include "engine/render/sprites.h"
+#include "engine/render/texture.h"
+#include "support/log_capture.h"
+#include "support/software_canvas.h"
+#include "support/temp_folder.h"
+#include "support/test_runtime.h"
+#include "ui_test_scene.h"
+
+using engine::DrawListRenderer;
+using engine::Texture;
+using testing_support::Compare;
+using testing_support::SoftwareCanvas;
+
+namespace {
+
+constexpr int kScreen = 96;
+
+// Pixels whose every byte differs from its neighbours', so that a shifted or remade copy shows.
+std::shared_ptr<Texture> Pattern(int width, int height) {
+  auto texture = Texture::Create(width, height);
+  SDL_Surface* surface = texture->surface();
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int i = 0; i < width * 4; ++i) row[i] = static_cast<Uint8>(11 + y * 31 + i * 7);
+  }
+  return texture;
+}
+
+std::vector<Uint8> Bytes(const Texture& texture) {
+  const SDL_Surface* surface = texture.surface();
+  std::vector<Uint8> bytes;
+  for (int y = 0; y < texture.height(); ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    bytes.insert(bytes.end(), row, row + texture.width() * 4);
+  }
+  return bytes;
+}
+
+// The texture drawn once at its own size, on a plain background.
+engine::DrawList Showing(std::shared_ptr<const Texture> texture) {
+  engine::DrawList list;
+  list.Clear(engine::Color{0.1f, 0.3f, 0.5f, 1.0f});
+  engine::DrawQuad quad;
+  const auto width = static_cast<float>(texture->width());
+  const auto height = static_cast<float>(texture->height());
+  quad.corners = {engine::Vec2{8, 8}, engine::Vec2{8, 8 + height},
+                  engine::Vec2{8 + width, 8 + height}, engine::Vec2{8 + width, 8}};
+  quad.texture = std::move(texture);
+  list.Add(std::move(quad));
+  return list;
+}
+
+// A stand-in for a GPU: a software renderer told to let the pixels go, as a GPU's drawer does.
+SoftwareCanvas GpuLike() {
+  return SoftwareCanvas(kScreen, kScreen, DrawListRenderer::Copies::Stretched,
+                        DrawListRenderer::Pixels::LetGoOnUpload);
+}
+
+// Art from both kinds of file the sprite store reads, in a resources folder of the test's own.
+class UploadedPixelsTest : public ::testing::Test {
+ protected:
+  UploadedPixelsTest() {
+    std::filesystem::create_directories(resources_.path() / "Art");
+    std::filesystem::copy_file(ui_test::FixturesRoot() / "Shapes" / "half_green.svg",
+                               resources_.path() / "Art" / "vector.svg");
+    std::shared_ptr<Texture> bitmap = Pattern(24, 10);
+    IMG_SavePNG(bitmap->surface(), (resources_.path() / "Art" / "bitmap.png").c_str());
+    engine::Resources::SetRoot(resources_.path());
+  }
+
+  static constexpr const char* kArt[] = {"Art/vector", "Art/bitmap"};
+
+  testing_support::TestRuntime run_;
+  testing_support::TempFolder resources_;
+};
+
+TEST_F(UploadedPixelsTest, AGpuLetsTheArtsPixelsGoOnceUploadedAndSoftwareKeepsThem) {
+  for (const char* path : kArt) {
+    auto sprite = engine::Sprites::Load(path);
+    ASSERT_NE(sprite, nullptr) << path;
+    SoftwareCanvas software(kScreen, kScreen);
+    SoftwareCanvas gpu = GpuLike();
+
+    ASSERT_TRUE(software.Draw(Showing(sprite->texture()))) << path;
+    EXPECT_TRUE(sprite->texture()->HoldsPixels()) << path << ": software copies are made from them";
+    ASSERT_TRUE(gpu.Draw(Showing(sprite->texture()))) << path;
+    EXPECT_FALSE(sprite->texture()->HoldsPixels()) << path << ": the GPU has its own copy";
+  }
+}
+
+TEST_F(UploadedPixelsTest, PixelsWithNowhereToComeBackFromAreKept) {
+  std::shared_ptr<Texture> drawn = Pattern(20, 12);
+  SoftwareCanvas gpu = GpuLike();
+  ASSERT_TRUE(gpu.Draw(Showing(drawn)));
+  EXPECT_TRUE(drawn->HoldsPixels());
+}
+
+// A second renderer, or one made anew, uploads again from pixels made again from the file.
+TEST_F(UploadedPixelsTest, ArtUploadedAgainAfterItsPixelsWentIsTheSame) {
+  for (const char* path : kArt) {
+    auto sprite = engine::Sprites::Load(path);
+    ASSERT_NE(sprite, nullptr) << path;
+    const std::vector<Uint8> original = Bytes(*sprite->texture());
+    SoftwareCanvas first = GpuLike();
+    ASSERT_TRUE(first.Draw(Showing(sprite->texture()))) << path;
+    ASSERT_FALSE(sprite->texture()->HoldsPixels()) << path;
+
+    SoftwareCanvas second = GpuLike();
+    ASSERT_TRUE(second.Draw(Showing(sprite->texture()))) << path;
+    EXPECT_EQ(Compare(first.surface(), second.surface(), 0).largest, 0) << path;
+    SoftwareCanvas software(kScreen, kScreen);
+    ASSERT_TRUE(software.Draw(Showing(sprite->texture()))) << path;
+    EXPECT_EQ(Compare(first.surface(), software.surface(), 0).largest, 0) << path;
+    EXPECT_EQ(Bytes(*sprite->texture()), original) << path;
+  }
+}
+
+TEST_F(UploadedPixelsTest, PixelsThatCannotBeMadeAgainComeBackTransparentWithAWarning) {
+  auto sprite = engine::Sprites::Load("Art/vector");
+  ASSERT_NE(sprite, nullptr);
+  SoftwareCanvas gpu = GpuLike();
+  ASSERT_TRUE(gpu.Draw(Showing(sprite->texture())));
+  std::filesystem::remove(resources_.path() / "Art" / "vector.svg");
+
+  testing_support::LogCapture log;
+  const std::vector<Uint8> remade = Bytes(*sprite->texture());
+  ASSERT_EQ(remade.size(), static_cast<std::size_t>(sprite->texture()->width()) *
+                               sprite->texture()->height() * 4);
+  EXPECT_EQ(remade, std::vector<Uint8>(remade.size(), 0));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot make its"));
+}
+
+}  // namespace
