@@ -59,6 +59,11 @@ void SplashScreenControl::Start() {
   Invoke(&SplashScreenControl::LoadMain, SplashSeconds() - kLeaveBeforeMusicEnds);
 }
 
+void SplashScreenControl::OnDestroy() {
+  engine::Sprites::Release("Splash/");
+  engine::Sprites::Release("ZovLogos/");
+}
+
 float SplashScreenControl::SplashSeconds() const {
   if (bgm && bgm->clip) return bgm->clip->length();
   // Without its music the splash would never move on; it keeps a fixed length instead.

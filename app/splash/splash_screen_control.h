@@ -35,6 +35,8 @@ class SplashScreenControl : public engine::Component {
   engine::RoutineHandle logoEntrance;
 
   void Start() override;
+  // Lets go of the splash's own art, which no later scene draws.
+  void OnDestroy() override;
   void PlaySplashScreen();
   // Switches the music player on and loads the lobby.
   void LoadMain();

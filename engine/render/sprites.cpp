@@ -267,6 +267,16 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
   return KeepSprite(store, path, image);
 }
 
+void Sprites::Release(std::string_view folder) {
+  SpriteStore& store = Store();
+  auto it = store.loaded.lower_bound(folder);
+  while (it != store.loaded.end() && it->first.starts_with(folder)) {
+    const std::shared_ptr<const Texture>& texture = it->second->texture();
+    std::erase_if(store.rasterised, [&](const auto& entry) { return entry.second == texture; });
+    it = store.loaded.erase(it);
+  }
+}
+
 int Sprites::ReadsFromFiles() {
   return Store().readsFromFiles;
 }

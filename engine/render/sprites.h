@@ -10,7 +10,7 @@ namespace engine {
 class ArtCache;
 
 // Sprites loaded by resource path without extension ("Avatar/Avatar_00"), from SVG or PNG, kept
-// for the run once loaded.
+// for the run once loaded unless released.
 class Sprites {
  public:
   static constexpr float kDefaultSvgQuality = 1.5f;
@@ -31,6 +31,9 @@ class Sprites {
   static void StartAhead(std::string_view path);
   // Returns once the worker has made everything it was given (steps that must not race it).
   static void WaitForBackgroundWork();
+  // Lets go of the sprites under `folder` ("Splash/"), for art no later scene draws: each goes
+  // with its last user, and a later Load reads its file again.
+  static void Release(std::string_view folder);
   // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
   static void SetSvgQuality(float quality);
   // How many images have been read from their files (rasterised, decoded or taken from the art

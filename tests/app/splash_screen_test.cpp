@@ -108,6 +108,26 @@ TEST(SplashScreenTest, TheLobbysArtIsLoadedAheadAPictureAFrame) {
   }
 }
 
+// Once the lobby shows, nothing holds the splash's pictures, while the art that stays on screen
+// (the lobby's, the player badge's) is still in memory.
+TEST(SplashScreenTest, TheSplashsOwnArtGoesWithItsScene) {
+  SplashRig splash(0);
+  std::weak_ptr<const engine::Texture> day = engine::Sprites::Load("Splash/splash_day")->texture();
+  std::weak_ptr<const engine::Texture> car =
+      engine::Sprites::Load("Splash/splash_car_body_left")->texture();
+  int frames = 0;
+  while (splash.ActiveScene() != kMainSceneName && frames++ < 600) splash.test.Step();
+  ASSERT_EQ(splash.ActiveScene(), kMainSceneName) << "the lobby never opened";
+  splash.test.Step(2);
+  EXPECT_TRUE(day.expired());
+  EXPECT_TRUE(car.expired());
+
+  const int before = engine::Sprites::ReadsFromFiles();
+  engine::Sprites::Load("UI/badge");
+  for (const std::string& path : MainSceneArt()) engine::Sprites::Load(path);
+  EXPECT_EQ(engine::Sprites::ReadsFromFiles(), before);
+}
+
 TEST(SplashScreenTest, WithoutItsMusicTheSplashStillMovesOn) {
   testing_support::LogCapture log;
   SplashRig splash(0);

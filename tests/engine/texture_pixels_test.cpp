@@ -143,4 +143,28 @@ TEST_F(UploadedPixelsTest, PixelsThatCannotBeMadeAgainComeBackTransparentWithAWa
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot make its"));
 }
 
+TEST_F(UploadedPixelsTest, ReleasedArtGoesWithItsLastUserAndIsReadAgainWhenLoaded) {
+  std::filesystem::create_directories(resources_.path() / "Artwork");
+  std::filesystem::copy_file(resources_.path() / "Art" / "vector.svg",
+                             resources_.path() / "Artwork" / "vector.svg");
+  auto user = engine::Sprites::Load("Art/vector");
+  ASSERT_NE(user, nullptr);
+  std::weak_ptr<const Texture> released = user->texture();
+  std::weak_ptr<const Texture> bitmap = engine::Sprites::Load("Art/bitmap")->texture();
+  std::weak_ptr<const Texture> kept = engine::Sprites::Load("Artwork/vector")->texture();
+
+  engine::Sprites::Release("Art/");
+  EXPECT_FALSE(released.expired()) << "still drawn by its user";
+  EXPECT_TRUE(bitmap.expired());
+  user.reset();
+  EXPECT_TRUE(released.expired());
+
+  int reads = engine::Sprites::ReadsFromFiles();
+  ASSERT_NE(engine::Sprites::Load("Artwork/vector"), nullptr);
+  EXPECT_EQ(engine::Sprites::ReadsFromFiles(), reads) << "another folder stays in memory";
+  EXPECT_FALSE(kept.expired());
+  ASSERT_NE(engine::Sprites::Load("Art/vector"), nullptr);
+  EXPECT_EQ(engine::Sprites::ReadsFromFiles(), reads + 1);
+}
+
 }  // namespace
