@@ -88,6 +88,15 @@ bool SdlMixerDriver::Convert(const AudioClip& clip, std::vector<std::uint8_t>& o
   return done;
 }
 
+// SDL_mixer converts into a buffer sized for the largest step of the conversion (16 times the
+// file's samples from 22050 Hz mono to our device) and keeps all of it; we keep only the sound.
+bool SdlMixerDriver::Decode(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
+  std::unique_ptr<Mix_Chunk, ChunkDeleter> decoded(Mix_LoadWAV(file.c_str()));
+  if (!decoded) return false;
+  out.assign(decoded->abuf, decoded->abuf + decoded->alen);
+  return true;
+}
+
 void SdlMixerDriver::ForgetDeadClips() {
   std::erase_if(clips_, [](const auto& entry) { return entry.second.clip.expired(); });
 }
@@ -97,11 +106,9 @@ Mix_Chunk* SdlMixerDriver::ChunkFor(const std::shared_ptr<const AudioClip>& clip
   if (auto it = clips_.find(clip.get()); it != clips_.end()) return it->second.chunk.get();
   LoadedClip& loaded = clips_[clip.get()];
   loaded.clip = clip;
-  bool ok = true;
-  if (!clip->file().empty()) {
-    loaded.chunk.reset(Mix_LoadWAV(clip->file().c_str()));
-    ok = loaded.chunk != nullptr;
-  } else if ((ok = Convert(*clip, loaded.converted)) && !loaded.converted.empty()) {
+  bool ok = clip->file().empty() ? Convert(*clip, loaded.converted)
+                                  : Decode(clip->file(), loaded.converted);
+  if (ok && !loaded.converted.empty()) {
     loaded.chunk.reset(
         Mix_QuickLoad_RAW(loaded.converted.data(), static_cast<Uint32>(loaded.converted.size())));
     ok = loaded.chunk != nullptr;
@@ -173,6 +180,12 @@ void SdlMixerDriver::Release(std::uint64_t voice) {
 
 int SdlMixerDriver::soundingChannels() const {
   return Mix_Playing(-1);
+}
+
+std::size_t SdlMixerDriver::heldSampleBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, loaded] : clips_) bytes += loaded.converted.capacity();
+  return bytes;
 }
 
 }  // namespace engine

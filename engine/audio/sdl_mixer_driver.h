@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,8 @@ class SdlMixerDriver final : public AudioDriver {
 
   // Mixer channels that are making sound now, including ends of released voices.
   int soundingChannels() const;
+  // Bytes held for the samples of loaded clips, in device format.
+  std::size_t heldSampleBytes() const;
 
  private:
   struct ChunkDeleter {
@@ -37,13 +41,14 @@ class SdlMixerDriver final : public AudioDriver {
   };
   struct LoadedClip {
     std::weak_ptr<const AudioClip> clip;
-    std::vector<std::uint8_t> converted;  // the samples of a clip made in code, in device format
+    std::vector<std::uint8_t> converted;  // the clip's samples in device format
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;  // null when the clip could not be loaded
   };
 
   SdlMixerDriver();
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
   bool Convert(const AudioClip& clip, std::vector<std::uint8_t>& out) const;
+  static bool Decode(const std::filesystem::path& file, std::vector<std::uint8_t>& out);
   void ForgetDeadClips();
   int ChannelOf(std::uint64_t voice) const;
   int FreeChannel();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
@@ -97,6 +101,55 @@ TEST_F(SdlMixerDriverTest, OverlappingOneShotsTakeAChannelEach) {
   EXPECT_EQ(driver->soundingChannels(), 0);
 }
 
+// Interleaved samples of a rising and falling wave that differs in every channel.
+std::vector<std::int16_t> Wave(int channels, int frames) {
+  std::vector<std::int16_t> samples;
+  for (int frame = 0; frame < frames; ++frame)
+    for (int channel = 0; channel < channels; ++channel)
+      samples.push_back(static_cast<std::int16_t>(12000 * std::sin(0.05 * frame * (channel + 1))));
+  return samples;
+}
+
+struct MixerChunkDeleter {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+TEST_F(SdlMixerDriverTest, AFileClipHoldsExactlyTheSamplesSdlMixerMakesOfIt) {
+  UseAudioDriver("dummy");
+  engine::SdlMixerDriver* driver = AddSystem();
+  ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
+  engine::Resources::SetRoot(test.dataFolder());
+  struct Case {
+    const char* name;
+    int channels;
+    int frequency;
+  };
+  // Up, across and down to the device's 44100 Hz stereo, by whole and by broken ratios.
+  const Case cases[] = {{"Mono22050", 1, 22050}, {"Stereo44100", 2, 44100},
+                        {"Mono32000", 1, 32000}, {"Stereo48000", 2, 48000}};
+  std::size_t held = 0;
+  for (const Case& c : cases) {
+    std::filesystem::path file = test.dataFolder() / (std::string(c.name) + ".wav");
+    testing_support::WriteFile(file, testing_support::WavFile(c.channels, c.frequency,
+                                                              Wave(c.channels, c.frequency / 3)));
+    std::unique_ptr<Mix_Chunk, MixerChunkDeleter> own(Mix_LoadWAV(file.c_str()));
+    ASSERT_NE(own, nullptr) << Mix_GetError();
+    AudioSource* source = MakeSource(engine::AudioClips::Load(c.name));
+    source->Play();
+    test.Step();
+    ASSERT_EQ(driver->soundingChannels(), 1) << c.name;
+    Mix_Chunk* played = nullptr;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+      if (Mix_Playing(channel)) played = Mix_GetChunk(channel);
+    ASSERT_NE(played, nullptr) << c.name;
+    ASSERT_EQ(played->alen, own->alen) << c.name;
+    EXPECT_EQ(std::memcmp(played->abuf, own->abuf, own->alen), 0) << c.name;
+    held += own->alen;
+    EXPECT_EQ(driver->heldSampleBytes(), held) << c.name;
+    source->Stop();
+  }
+}
+
 TEST_F(SdlMixerDriverTest, AClipThatCannotBeDecodedIsReportedOnce) {
   UseAudioDriver("dummy");
   engine::SdlMixerDriver* driver = AddSystem();
@@ -105,18 +158,26 @@ TEST_F(SdlMixerDriverTest, AClipThatCannotBeDecodedIsReportedOnce) {
   // Right headers, no real Vorbis audio: the length is known, the sound cannot be made.
   testing_support::WriteFile(test.dataFolder() / "Fake.ogg",
                              testing_support::OggVorbisFile(1, 8000, 8000));
-  auto fake = engine::AudioClips::Load("Fake");
-  ASSERT_NE(fake, nullptr);
-  AudioSource* source = MakeSource(fake);
-  testing_support::LogCapture log;
-  for (int i = 0; i < 3; ++i) {
-    source->Play();
-    test.Step();
-    EXPECT_TRUE(source->isPlaying());
+  // A WAV read once, then damaged before its first play.
+  testing_support::WriteFile(test.dataFolder() / "Damaged.wav",
+                             testing_support::WavFile(1, 22050, 2205));
+  auto damaged = engine::AudioClips::Load("Damaged");
+  testing_support::WriteFile(test.dataFolder() / "Damaged.wav", "RIFF....WAVEjunk");
+  for (const auto& clip : {engine::AudioClips::Load("Fake"), damaged}) {
+    ASSERT_NE(clip, nullptr);
+    AudioSource* source = MakeSource(clip);
+    testing_support::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+      source->Play();
+      test.Step();
+      EXPECT_TRUE(source->isPlaying());
+    }
+    EXPECT_EQ(driver->soundingChannels(), 0);
+    EXPECT_EQ(driver->heldSampleBytes(), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << clip->name();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"" + clip->name() + "\" cannot be played"));
+    GameObject::Destroy(&source->gameObject());
   }
-  EXPECT_EQ(driver->soundingChannels(), 0);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Fake\" cannot be played"));
 }
 
 }  // namespace
