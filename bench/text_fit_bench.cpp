@@ -11,37 +11,42 @@
 
 namespace {
 
-// A card title fitted into its box: the layouter tries every size from the largest down.
-engine::TextLayoutSettings CardTitle(const engine::Font& font) {
+constexpr const char* kTitle = "Set the time: a quarter past seven";
+
+// A card title fitted into its box: the layouter tries every size from the largest down, here
+// `tries` of them.
+engine::TextLayoutSettings CardTitle(const engine::Font& font, int tries) {
   engine::TextLayoutSettings settings;
   settings.font = &font;
   settings.size = {300, 80};
   settings.bestFit = true;
   settings.minSize = 10;
-  settings.maxSize = 90;
+  settings.maxSize = 200;
+  int fitting = engine::TextLayouter::Layout(engine::RichText::Parse(kTitle), settings).fontSize;
+  settings.maxSize = fitting + tries - 1;
   return settings;
 }
 
 void BM_FitText(benchmark::State& state) {
   testing_support::TestRuntime test;
   std::shared_ptr<engine::Font> font = engine::Fonts::Get("DejaVu Sans");
-  auto spans = engine::RichText::Parse("Set the time: a quarter past seven");
-  engine::TextLayoutSettings settings = CardTitle(*font);
+  auto spans = engine::RichText::Parse(kTitle);
+  engine::TextLayoutSettings settings = CardTitle(*font, static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(engine::TextLayouter::Layout(spans, settings));
 }
-BENCHMARK(BM_FitText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitText)->Arg(8)->Arg(16)->Arg(17)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_FitAndRenderText(benchmark::State& state) {
   testing_support::TestRuntime test;
   std::shared_ptr<engine::Font> font = engine::Fonts::Get("DejaVu Sans");
-  auto spans = engine::RichText::Parse("Set the time: a quarter past seven");
-  engine::TextLayoutSettings settings = CardTitle(*font);
+  auto spans = engine::RichText::Parse(kTitle);
+  engine::TextLayoutSettings settings = CardTitle(*font, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     engine::TextLayout layout = engine::TextLayouter::Layout(spans, settings);
     benchmark::DoNotOptimize(engine::TextRaster::Render(layout, *font, false));
   }
 }
-BENCHMARK(BM_FitAndRenderText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitAndRenderText)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // A countdown set anew every second at one size, between other texts at four sizes.
 void BM_CountdownAmongOtherSizes(benchmark::State& state) {
