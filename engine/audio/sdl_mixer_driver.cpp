@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/audio/virtual_audio_driver.h"
@@ -47,10 +46,15 @@ std::unique_ptr<AudioDriver> SdlMixerDriver::OpenOrVirtual() {
   return std::unique_ptr<AudioDriver>(new SdlMixerDriver());
 }
 
-SdlMixerDriver::SdlMixerDriver() {
+SdlMixerDriver::SdlMixerDriver() : converter_(DeviceFormat()) {
   int channels = Mix_AllocateChannels(kMixerChannels);
   channelVoice_.assign(static_cast<std::size_t>(channels), 0);
-  Mix_QuerySpec(&frequency_, &format_, &channels_);
+}
+
+SampleFormat SdlMixerDriver::DeviceFormat() {
+  SampleFormat device;
+  Mix_QuerySpec(&device.frequency, &device.format, &device.channels);
+  return device;
 }
 
 SdlMixerDriver::~SdlMixerDriver() {
@@ -68,33 +72,9 @@ bool SdlMixerDriver::Convert(const AudioClip& clip, std::vector<std::uint8_t>& o
     silence.assign(static_cast<std::size_t>(clip.samples() * clip.channels()), 0.0f);
     samples = &silence;
   }
-  std::size_t bytes = samples->size() * sizeof(float);
-  if (bytes == 0) return true;
-  if (bytes > std::size_t(std::numeric_limits<int>::max() / 8)) {
-    SDL_SetError("the clip is too long to hold in memory");
-    return false;
-  }
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
-                         format_, static_cast<Uint8>(channels_), frequency_);
-  if (!stream) return false;
-  bool done = SDL_AudioStreamPut(stream, samples->data(), static_cast<int>(bytes)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
-  if (done) {
-    out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-    done = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size())) >= 0;
-  }
-  SDL_FreeAudioStream(stream);
-  return done;
-}
-
-// SDL_mixer converts into a buffer sized for the largest step of the conversion (16 times the
-// file's samples from 22050 Hz mono to our device) and keeps all of it; we keep only the sound.
-bool SdlMixerDriver::Decode(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
-  std::unique_ptr<Mix_Chunk, ChunkDeleter> decoded(Mix_LoadWAV(file.c_str()));
-  if (!decoded) return false;
-  out.assign(decoded->abuf, decoded->abuf + decoded->alen);
-  return true;
+  return converter_.Convert({AUDIO_F32SYS, clip.channels(), clip.frequency()},
+                            reinterpret_cast<const std::uint8_t*>(samples->data()),
+                            samples->size() * sizeof(float), out);
 }
 
 void SdlMixerDriver::ForgetDeadClips() {
@@ -107,7 +87,7 @@ Mix_Chunk* SdlMixerDriver::ChunkFor(const std::shared_ptr<const AudioClip>& clip
   LoadedClip& loaded = clips_[clip.get()];
   loaded.clip = clip;
   bool ok = clip->file().empty() ? Convert(*clip, loaded.converted)
-                                  : Decode(clip->file(), loaded.converted);
+                                  : converter_.Decode(clip->file(), loaded.converted);
   if (ok && !loaded.converted.empty()) {
     loaded.chunk.reset(
         Mix_QuickLoad_RAW(loaded.converted.data(), static_cast<Uint32>(loaded.converted.size())));

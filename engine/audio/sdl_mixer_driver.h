@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_driver.h"
+#include "engine/audio/sample_converter.h"
 
 struct Mix_Chunk;
 
@@ -46,16 +46,14 @@ class SdlMixerDriver final : public AudioDriver {
   };
 
   SdlMixerDriver();
+  static SampleFormat DeviceFormat();
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
   bool Convert(const AudioClip& clip, std::vector<std::uint8_t>& out) const;
-  static bool Decode(const std::filesystem::path& file, std::vector<std::uint8_t>& out);
   void ForgetDeadClips();
   int ChannelOf(std::uint64_t voice) const;
   int FreeChannel();
 
-  int frequency_ = 0;
-  std::uint16_t format_ = 0;
-  int channels_ = 0;
+  SampleConverter converter_;
   std::vector<std::uint64_t> channelVoice_;  // 0 when the channel holds no live voice
   std::unordered_map<const AudioClip*, LoadedClip> clips_;
 };
