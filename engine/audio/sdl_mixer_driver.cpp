@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/audio/virtual_audio_driver.h"
@@ -47,10 +46,15 @@ std::unique_ptr<AudioDriver> SdlMixerDriver::OpenOrVirtual() {
   return std::unique_ptr<AudioDriver>(new SdlMixerDriver());
 }
 
-SdlMixerDriver::SdlMixerDriver() {
+SdlMixerDriver::SdlMixerDriver() : converter_(DeviceFormat()) {
   int channels = Mix_AllocateChannels(kMixerChannels);
   channelVoice_.assign(static_cast<std::size_t>(channels), 0);
-  Mix_QuerySpec(&frequency_, &format_, &channels_);
+}
+
+SampleFormat SdlMixerDriver::DeviceFormat() {
+  SampleFormat device;
+  Mix_QuerySpec(&device.frequency, &device.format, &device.channels);
+  return device;
 }
 
 SdlMixerDriver::~SdlMixerDriver() {
@@ -68,24 +72,9 @@ bool SdlMixerDriver::Convert(const AudioClip& clip, std::vector<std::uint8_t>& o
     silence.assign(static_cast<std::size_t>(clip.samples() * clip.channels()), 0.0f);
     samples = &silence;
   }
-  std::size_t bytes = samples->size() * sizeof(float);
-  if (bytes == 0) return true;
-  if (bytes > std::size_t(std::numeric_limits<int>::max() / 8)) {
-    SDL_SetError("the clip is too long to hold in memory");
-    return false;
-  }
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
-                         format_, static_cast<Uint8>(channels_), frequency_);
-  if (!stream) return false;
-  bool done = SDL_AudioStreamPut(stream, samples->data(), static_cast<int>(bytes)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
-  if (done) {
-    out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-    done = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size())) >= 0;
-  }
-  SDL_FreeAudioStream(stream);
-  return done;
+  return converter_.Convert({AUDIO_F32SYS, clip.channels(), clip.frequency()},
+                            reinterpret_cast<const std::uint8_t*>(samples->data()),
+                            samples->size() * sizeof(float), out);
 }
 
 void SdlMixerDriver::ForgetDeadClips() {
@@ -97,11 +86,9 @@ Mix_Chunk* SdlMixerDriver::ChunkFor(const std::shared_ptr<const AudioClip>& clip
   if (auto it = clips_.find(clip.get()); it != clips_.end()) return it->second.chunk.get();
   LoadedClip& loaded = clips_[clip.get()];
   loaded.clip = clip;
-  bool ok = true;
-  if (!clip->file().empty()) {
-    loaded.chunk.reset(Mix_LoadWAV(clip->file().c_str()));
-    ok = loaded.chunk != nullptr;
-  } else if ((ok = Convert(*clip, loaded.converted)) && !loaded.converted.empty()) {
+  bool ok = clip->file().empty() ? Convert(*clip, loaded.converted)
+                                  : converter_.Decode(clip->file(), loaded.converted);
+  if (ok && !loaded.converted.empty()) {
     loaded.chunk.reset(
         Mix_QuickLoad_RAW(loaded.converted.data(), static_cast<Uint32>(loaded.converted.size())));
     ok = loaded.chunk != nullptr;
@@ -173,6 +160,12 @@ void SdlMixerDriver::Release(std::uint64_t voice) {
 
 int SdlMixerDriver::soundingChannels() const {
   return Mix_Playing(-1);
+}
+
+std::size_t SdlMixerDriver::heldSampleBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, loaded] : clips_) bytes += loaded.converted.capacity();
+  return bytes;
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_driver.h"
+#include "engine/audio/sample_converter.h"
 
 struct Mix_Chunk;
 
@@ -30,6 +32,8 @@ class SdlMixerDriver final : public AudioDriver {
 
   // Mixer channels that are making sound now, including ends of released voices.
   int soundingChannels() const;
+  // Bytes held for the samples of loaded clips, in device format.
+  std::size_t heldSampleBytes() const;
 
  private:
   struct ChunkDeleter {
@@ -37,20 +41,19 @@ class SdlMixerDriver final : public AudioDriver {
   };
   struct LoadedClip {
     std::weak_ptr<const AudioClip> clip;
-    std::vector<std::uint8_t> converted;  // the samples of a clip made in code, in device format
+    std::vector<std::uint8_t> converted;  // the clip's samples in device format
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;  // null when the clip could not be loaded
   };
 
   SdlMixerDriver();
+  static SampleFormat DeviceFormat();
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
   bool Convert(const AudioClip& clip, std::vector<std::uint8_t>& out) const;
   void ForgetDeadClips();
   int ChannelOf(std::uint64_t voice) const;
   int FreeChannel();
 
-  int frequency_ = 0;
-  std::uint16_t format_ = 0;
-  int channels_ = 0;
+  SampleConverter converter_;
   std::vector<std::uint64_t> channelVoice_;  // 0 when the channel holds no live voice
   std::unordered_map<const AudioClip*, LoadedClip> clips_;
 };

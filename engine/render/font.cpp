@@ -23,7 +23,7 @@ Font::Font(std::vector<char> bytes, int faceIndex, std::string name)
     : bytes_(std::move(bytes)), faceIndex_(faceIndex), name_(std::move(name)) {}
 
 Font::~Font() {
-  for (auto& [size, face] : faces_) TTF_CloseFont(face);
+  for (const OpenFace& open : faces_) TTF_CloseFont(open.face);
 }
 
 std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex, std::string name,
@@ -44,13 +44,43 @@ std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex, std::st
   return font;
 }
 
+TTF_Font* Font::OpenAt(int pixelSize) const {
+  SDL_RWops* source = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  return TTF_OpenFontIndexRW(source, 1, pixelSize, faceIndex_);
+}
+
 TTF_Font* Font::AtSize(int pixelSize) const {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  if (auto it = faces_.find(pixelSize); it != faces_.end()) return it->second;
-  SDL_RWops* source = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-  TTF_Font* face = TTF_OpenFontIndexRW(source, 1, pixelSize, faceIndex_);
-  if (face) faces_.emplace(pixelSize, face);
+  auto it = std::find_if(faces_.begin(), faces_.end(),
+                         [pixelSize](const OpenFace& open) { return open.pixelSize == pixelSize; });
+  if (it != faces_.end()) {
+    std::rotate(faces_.begin(), it, it + 1);
+    return faces_.front().face;
+  }
+  TTF_Font* face = OpenAt(pixelSize);
+  if (!face) return nullptr;
+  if (faces_.size() >= std::size_t(kOpenFaces)) {
+    TTF_CloseFont(faces_.back().face);
+    faces_.pop_back();
+  }
+  faces_.insert(faces_.begin(), OpenFace{pixelSize, face});
   return face;
+}
+
+bool Font::IsOpenAt(int pixelSize) const {
+  return std::any_of(faces_.begin(), faces_.end(),
+                     [pixelSize](const OpenFace& open) { return open.pixelSize == pixelSize; });
+}
+
+SDL_Surface* Font::Render(std::string_view utf8, int pixelSize, const SDL_Color& ink) const {
+  TTF_Font* face = AtSize(pixelSize);
+  return face ? TTF_RenderUTF8_Blended(face, std::string(utf8).c_str(), ink) : nullptr;
+}
+
+bool Font::HasGlyph(std::uint32_t codepoint) const {
+  // Every size has the same glyphs, so whichever face is open answers.
+  TTF_Font* face = faces_.empty() ? AtSize(16) : faces_.front().face;
+  return face && TTF_GlyphIsProvided32(face, codepoint) != 0;
 }
 
 int Font::MeasureWidth(std::string_view utf8, int pixelSize) const {

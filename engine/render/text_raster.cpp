@@ -1,7 +1,6 @@
 #include "engine/render/text_raster.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +48,9 @@ std::shared_ptr<Texture> TextRaster::Render(const TextLayout& layout, const Font
   SDL_Surface* target = texture->surface();
   for (const LaidOutLine& line : layout.lines) {
     for (const LaidOutPiece& piece : line.pieces) {
-      TTF_Font* face = font.AtSize(piece.pixelSize);
-      if (!face) return nullptr;
       Color color = white ? Color::White() : piece.color;
       SDL_Color ink{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, piece.text.c_str(), ink);
+      SDL_Surface* glyphs = font.Render(piece.text, piece.pixelSize, ink);
       if (!glyphs) return nullptr;
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(glyphs);

@@ -1,7 +1,5 @@
 #include "engine/uitk/label.h"
 
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -20,18 +18,16 @@ constexpr float kUnbounded = 1e6f;
 
 // Whether `font` has a glyph for every character of `text`.
 bool Covers(const Font& font, std::string_view text) {
-  TTF_Font* face = font.AtSize(16);
-  if (!face) return false;
   for (std::size_t at = 0; at < text.size(); at = UtfText::Next(text, at)) {
     unsigned char c = static_cast<unsigned char>(text[at]);
     if (c < 0x80) {
-      if (c >= 0x20 && !TTF_GlyphIsProvided32(face, c)) return false;
+      if (c >= 0x20 && !font.HasGlyph(c)) return false;
       continue;
     }
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
     std::uint32_t cp = c & (0x3F >> extra);
     for (int i = 1; i <= extra && at + i < text.size(); ++i) cp = (cp << 6) | (text[at + i] & 0x3F);
-    if (!TTF_GlyphIsProvided32(face, cp)) return false;
+    if (!font.HasGlyph(cp)) return false;
   }
   return true;
 }

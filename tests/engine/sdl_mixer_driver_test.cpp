@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
@@ -97,6 +101,109 @@ TEST_F(SdlMixerDriverTest, OverlappingOneShotsTakeAChannelEach) {
   EXPECT_EQ(driver->soundingChannels(), 0);
 }
 
+constexpr double kWaveStep = 0.05;  // radians a frame in the first channel
+constexpr double kWaveHeight = 12000;
+
+// Interleaved samples of a wave that differs in every channel.
+std::vector<std::int16_t> Wave(int channels, int frames) {
+  std::vector<std::int16_t> samples;
+  for (int frame = 0; frame < frames; ++frame)
+    for (int channel = 0; channel < channels; ++channel)
+      samples.push_back(
+          static_cast<std::int16_t>(kWaveHeight * std::sin(kWaveStep * frame * (channel + 1))));
+  return samples;
+}
+
+// The largest distance of 16-bit stereo device samples from the ideal wave at the device's rate,
+// away from both ends where the resampler sees silence beyond the sound.
+double LargestDistanceFromTheWave(const Mix_Chunk& chunk, int channels, int frequency) {
+  const auto* samples = reinterpret_cast<const std::int16_t*>(chunk.abuf);
+  int frames = static_cast<int>(chunk.alen / 4);
+  double step = kWaveStep * frequency / 44100.0;
+  double largest = 0;
+  for (int frame = frames / 10; frame < frames * 9 / 10; ++frame)
+    for (int side = 0; side < 2; ++side) {
+      double ideal = kWaveHeight * std::sin(step * frame * (channels == 2 ? side + 1 : 1));
+      largest = std::max(largest, std::abs(samples[2 * frame + side] - ideal));
+    }
+  return largest;
+}
+
+int LargestDistance(const Mix_Chunk& a, const Mix_Chunk& b) {
+  const auto* left = reinterpret_cast<const std::int16_t*>(a.abuf);
+  const auto* right = reinterpret_cast<const std::int16_t*>(b.abuf);
+  int largest = 0;
+  for (Uint32 i = 0; i < std::min(a.alen, b.alen) / 2; ++i)
+    largest = std::max(largest, std::abs(left[i] - right[i]));
+  return largest;
+}
+
+struct MixerChunkDeleter {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+TEST_F(SdlMixerDriverTest, AFileClipHoldsExactlyItsSoundInTheDeviceFormat) {
+  UseAudioDriver("dummy");
+  engine::SdlMixerDriver* driver = AddSystem();
+  ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
+  engine::Resources::SetRoot(test.dataFolder());
+  struct Case {
+    const char* name;
+    int channels;
+    int frequency;
+    bool sameSamplesAsSdlMixer;
+  };
+  // The game's own clips are 22050 Hz mono. SDL rounds to 16 bits a little differently in its
+  // vector and plain code, so a sample may be one step off SDL_mixer's whole-file conversion.
+  // Rates that do not divide the device's 44100 Hz go through SDL's stream resampler, which
+  // lands a fraction of a sample away from SDL_mixer's.
+  const Case cases[] = {{"Mono22050", 1, 22050, true},
+                        {"Stereo11025", 2, 11025, true},
+                        {"Stereo44100", 2, 44100, true},
+                        {"Mono32000", 1, 32000, false},
+                        {"Stereo48000", 2, 48000, false}};
+  std::size_t held = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::path file = test.dataFolder() / (std::string(c.name) + ".wav");
+    testing_support::WriteFile(file, testing_support::WavFile(c.channels, c.frequency,
+                                                              Wave(c.channels, c.frequency / 3)));
+    std::unique_ptr<Mix_Chunk, MixerChunkDeleter> own(Mix_LoadWAV(file.c_str()));
+    ASSERT_NE(own, nullptr) << Mix_GetError();
+    AudioSource* source = MakeSource(engine::AudioClips::Load(c.name));
+    source->Play();
+    test.Step();
+    ASSERT_EQ(driver->soundingChannels(), 1);
+    Mix_Chunk* played = nullptr;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+      if (Mix_Playing(channel)) played = Mix_GetChunk(channel);
+    ASSERT_NE(played, nullptr);
+    ASSERT_EQ(played->alen, own->alen);
+    if (c.sameSamplesAsSdlMixer) {
+      EXPECT_LE(LargestDistance(*played, *own), 1);
+    } else {
+      double before = LargestDistanceFromTheWave(*own, c.channels, c.frequency);
+      EXPECT_LE(LargestDistanceFromTheWave(*played, c.channels, c.frequency), before + 2)
+          << "SDL_mixer's own was " << before << " away";
+    }
+    held += own->alen;
+    EXPECT_EQ(driver->heldSampleBytes(), held);
+    source->Stop();
+  }
+}
+
+TEST_F(SdlMixerDriverTest, ClipsMadeInCodeKeepTheirWholeLengthInTheDeviceFormat) {
+  UseAudioDriver("dummy");
+  engine::SdlMixerDriver* driver = AddSystem();
+  ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
+  AudioSource* source = MakeSource(Tone(1.0f));
+  source->Play();
+  source->PlayOneShot(AudioClip::CreateSilent("Pause", 0.5f, 22050));
+  test.Step();
+  // One second and half a second at 44100 Hz, 16-bit stereo: the resampler's last frames too.
+  EXPECT_EQ(driver->heldSampleBytes(), std::size_t(44100 + 22050) * 4);
+}
+
 TEST_F(SdlMixerDriverTest, AClipThatCannotBeDecodedIsReportedOnce) {
   UseAudioDriver("dummy");
   engine::SdlMixerDriver* driver = AddSystem();
@@ -105,18 +212,26 @@ TEST_F(SdlMixerDriverTest, AClipThatCannotBeDecodedIsReportedOnce) {
   // Right headers, no real Vorbis audio: the length is known, the sound cannot be made.
   testing_support::WriteFile(test.dataFolder() / "Fake.ogg",
                              testing_support::OggVorbisFile(1, 8000, 8000));
-  auto fake = engine::AudioClips::Load("Fake");
-  ASSERT_NE(fake, nullptr);
-  AudioSource* source = MakeSource(fake);
-  testing_support::LogCapture log;
-  for (int i = 0; i < 3; ++i) {
-    source->Play();
-    test.Step();
-    EXPECT_TRUE(source->isPlaying());
+  // A WAV read once, then damaged before its first play.
+  testing_support::WriteFile(test.dataFolder() / "Damaged.wav",
+                             testing_support::WavFile(1, 22050, 2205));
+  auto damaged = engine::AudioClips::Load("Damaged");
+  testing_support::WriteFile(test.dataFolder() / "Damaged.wav", "RIFF....WAVEjunk");
+  for (const auto& clip : {engine::AudioClips::Load("Fake"), damaged}) {
+    ASSERT_NE(clip, nullptr);
+    AudioSource* source = MakeSource(clip);
+    testing_support::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+      source->Play();
+      test.Step();
+      EXPECT_TRUE(source->isPlaying());
+    }
+    EXPECT_EQ(driver->soundingChannels(), 0);
+    EXPECT_EQ(driver->heldSampleBytes(), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << clip->name();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"" + clip->name() + "\" cannot be played"));
+    GameObject::Destroy(&source->gameObject());
   }
-  EXPECT_EQ(driver->soundingChannels(), 0);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Fake\" cannot be played"));
 }
 
 }  // namespace

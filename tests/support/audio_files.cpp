@@ -23,7 +23,12 @@ std::uint32_t OggCrc(const std::string& page) {
 }  // namespace
 
 std::string WavFile(int channels, int frequency, int frames) {
-  std::uint32_t dataBytes = std::uint32_t(frames) * std::uint32_t(channels) * 2;
+  return WavFile(channels, frequency,
+                 std::vector<std::int16_t>(std::size_t(frames) * std::size_t(channels), 0));
+}
+
+std::string WavFile(int channels, int frequency, const std::vector<std::int16_t>& samples) {
+  std::uint32_t dataBytes = std::uint32_t(samples.size()) * 2;
   std::string out = "RIFF";
   PutLe(out, 36 + dataBytes, 4);
   out += "WAVEfmt ";
@@ -36,7 +41,7 @@ std::string WavFile(int channels, int frequency, int frames) {
   PutLe(out, 16, 2);
   out += "data";
   PutLe(out, dataBytes, 4);
-  out.append(dataBytes, '\0');
+  for (std::int16_t sample : samples) PutLe(out, std::uint16_t(sample), 2);
   return out;
 }
 

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 // Bytes of a 16-bit PCM WAV file holding `frames` frames of silence.
 std::string WavFile(int channels, int frequency, int frames);
+// Bytes of a 16-bit PCM WAV file holding the interleaved `samples`.
+std::string WavFile(int channels, int frequency, const std::vector<std::int16_t>& samples);
 
 // One Ogg page around `body`, with its checksum.
 std::string OggPage(std::uint32_t serial, std::uint32_t sequence, std::uint64_t granule,

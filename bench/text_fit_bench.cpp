@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/fonts.h"
+#include "engine/render/rich_text.h"
+#include "engine/render/text_layouter.h"
+#include "engine/render/text_raster.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+constexpr const char* kTitle = "Set the time: a quarter past seven";
+
+// A card title fitted into its box: the layouter tries every size from the largest down, here
+// `tries` of them.
+engine::TextLayoutSettings CardTitle(const engine::Font& font, int tries) {
+  engine::TextLayoutSettings settings;
+  settings.font = &font;
+  settings.size = {300, 80};
+  settings.bestFit = true;
+  settings.minSize = 10;
+  settings.maxSize = 200;
+  int fitting = engine::TextLayouter::Layout(engine::RichText::Parse(kTitle), settings).fontSize;
+  settings.maxSize = fitting + tries - 1;
+  return settings;
+}
+
+void BM_FitText(benchmark::State& state) {
+  testing_support::TestRuntime test;
+  std::shared_ptr<engine::Font> font = engine::Fonts::Get("DejaVu Sans");
+  auto spans = engine::RichText::Parse(kTitle);
+  engine::TextLayoutSettings settings = CardTitle(*font, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::TextLayouter::Layout(spans, settings));
+}
+BENCHMARK(BM_FitText)->Arg(8)->Arg(16)->Arg(17)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void BM_FitAndRenderText(benchmark::State& state) {
+  testing_support::TestRuntime test;
+  std::shared_ptr<engine::Font> font = engine::Fonts::Get("DejaVu Sans");
+  auto spans = engine::RichText::Parse(kTitle);
+  engine::TextLayoutSettings settings = CardTitle(*font, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine::TextLayout layout = engine::TextLayouter::Layout(spans, settings);
+    benchmark::DoNotOptimize(engine::TextRaster::Render(layout, *font, false));
+  }
+}
+BENCHMARK(BM_FitAndRenderText)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// A countdown set anew every second at one size, between other texts at four sizes.
+void BM_CountdownAmongOtherSizes(benchmark::State& state) {
+  testing_support::TestRuntime test;
+  std::shared_ptr<engine::Font> font = engine::Fonts::Get("DejaVu Sans");
+  engine::TextLayoutSettings settings;
+  settings.font = font.get();
+  settings.size = {200, 60};
+  int second = 0;
+  for (auto _ : state) {
+    for (int size : {18, 24, 32, 40, 28}) {
+      settings.fontSize = size;
+      auto spans = engine::RichText::Parse("0:" + std::to_string(10 + second++ % 50));
+      engine::TextLayout layout = engine::TextLayouter::Layout(spans, settings);
+      benchmark::DoNotOptimize(engine::TextRaster::Render(layout, *font, false));
+    }
+  }
+}
+BENCHMARK(BM_CountdownAmongOtherSizes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
