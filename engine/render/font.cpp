@@ -57,12 +57,19 @@ TTF_Font* Font::AtSize(int pixelSize) const {
     std::rotate(faces_.begin(), it, it + 1);
     return faces_.front().face;
   }
+  if (faces_.size() >= std::size_t(kOpenFaces)) {
+    // Resizing the least recently used face skips parsing the font again, which a fit through
+    // more sizes than stay open would otherwise pay at every size.
+    OpenFace reused = faces_.back();
+    faces_.pop_back();
+    if (TTF_SetFontSize(reused.face, pixelSize) == 0) {
+      faces_.insert(faces_.begin(), OpenFace{pixelSize, reused.face});
+      return reused.face;
+    }
+    TTF_CloseFont(reused.face);
+  }
   TTF_Font* face = OpenAt(pixelSize);
   if (!face) return nullptr;
-  if (faces_.size() >= std::size_t(kOpenFaces)) {
-    TTF_CloseFont(faces_.back().face);
-    faces_.pop_back();
-  }
   faces_.insert(faces_.begin(), OpenFace{pixelSize, face});
   return face;
 }

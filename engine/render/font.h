@@ -42,7 +42,7 @@ class Font {
   static constexpr int kMaxPixelSize = 512;
   // The busiest frame we have, the lobby's first, fits its titles through 16 sizes; the splash's
   // growing title takes 8 a frame and a game frame 2. A text fitted through more sizes than
-  // this opens each again every time it is laid out (about 0.2 ms a size).
+  // this resizes a face for every size each time it is laid out (about 0.1 ms a size).
   static constexpr int kOpenFaces = 16;
 
  private:
