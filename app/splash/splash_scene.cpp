@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/load_ahead.h"
+#include "engine/platform/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/image.h"
@@ -81,13 +82,22 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
-// What the lobby loads as it opens, while the splash plays: a picture a frame (the large ones made
-// on a worker meanwhile), the clock's voice clips a handful a frame. Its first frame then only
-// builds.
+// All the vector art of the splash, the shell's own objects under it and the lobby, handed to the
+// workers before anything is built, in the order it is needed: the build takes the splash's in as
+// it goes, and the workers go on with the lobby's meanwhile and while the splash plays.
+void StartArtAhead() {
+  std::vector<std::string> splash;
+  for (const char* folder : {"Splash", "Reward", "Gate"})
+    for (std::string& picture : engine::Resources::List(folder, {".svg"}))
+      splash.push_back(std::move(picture));
+  engine::Sprites::StartAhead(splash);
+  engine::Sprites::StartAhead(MainSceneArt());
+}
+
+// What the lobby loads as it opens, while the splash plays: its art taken in from the workers a
+// picture a frame, the clock's voice clips a handful a frame. Its first frame then only builds.
 void LoadLobbyAhead(engine::LoadAhead& ahead) {
-  std::vector<std::string> art = MainSceneArt();
-  for (const std::string& path : art) engine::Sprites::StartAhead(path);
-  for (std::string& path : art)
+  for (std::string& path : MainSceneArt())
     ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
   constexpr std::size_t kClipsPerFrame = 8;
   std::vector<std::string> clips = CommonUsed::TimeClipPaths();
@@ -103,6 +113,7 @@ void LoadLobbyAhead(engine::LoadAhead& ahead) {
 }  // namespace
 
 void BuildSplashScene() {
+  StartArtAhead();
   engine::GameObject* splash = engine::GameObject::Create("Splash");
   auto* animator = splash->AddComponent<engine::Animator>();
 

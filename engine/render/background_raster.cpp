@@ -4,6 +4,14 @@
 
 namespace engine {
 
+unsigned BackgroundRaster::WorkersForThisMachine() {
+  // Zero when the machine does not say.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
+}
+
+BackgroundRaster::BackgroundRaster(unsigned workers) : mostWorkers_(std::max(workers, 1u)) {}
+
 BackgroundRaster::~BackgroundRaster() {
   {
     std::lock_guard lock(mutex_);
@@ -11,14 +19,15 @@ BackgroundRaster::~BackgroundRaster() {
     queued_.clear();
   }
   changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 void BackgroundRaster::Start(std::string name, Job job) {
   {
     std::lock_guard lock(mutex_);
     queued_.emplace_back(std::move(name), std::move(job));
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    if (workers_.size() < std::min<std::size_t>(mostWorkers_, queued_.size() + running_.size()))
+      workers_.emplace_back([this] { Work(); });
   }
   changed_.notify_all();
 }

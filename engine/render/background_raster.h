@@ -11,14 +11,15 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/render/texture.h"
 
 namespace engine {
 
-// Large art made on one worker thread, so that no frame waits for it; the main thread takes the
-// finished pixels by name. A job must own everything it reads: the worker touches nothing else.
-// Work still queued is dropped and the worker joined when this goes (each process reset).
+// Art made on a few worker threads, so that no frame waits for it; the main thread takes the
+// finished pixels by name. A job must own everything it reads: a worker touches nothing else.
+// Work still queued is dropped and the workers joined when this goes (each process reset).
 class BackgroundRaster {
  public:
   struct Made {
@@ -27,7 +28,12 @@ class BackgroundRaster {
   };
   using Job = std::function<Made()>;
 
-  BackgroundRaster() = default;
+  // One worker per core, leaving the main thread its own, within these bounds.
+  static constexpr unsigned kMostWorkers = 8;
+  static unsigned WorkersForThisMachine();
+
+  BackgroundRaster() : BackgroundRaster(WorkersForThisMachine()) {}
+  explicit BackgroundRaster(unsigned workers);
   ~BackgroundRaster();
   BackgroundRaster(const BackgroundRaster&) = delete;
   BackgroundRaster& operator=(const BackgroundRaster&) = delete;
@@ -37,7 +43,7 @@ class BackgroundRaster {
   bool Knows(std::string_view name) const;
   // The made result, taken once; nullopt while it is still being made or when unknown.
   std::optional<Made> TakeIfMade(std::string_view name);
-  // Waits for a known job (and makes it here when the worker has not begun it).
+  // Waits for a known job (and makes it here when no worker has begun it).
   std::optional<Made> TakeWaiting(std::string_view name);
   // Returns once nothing is queued or being made.
   void WaitIdle();
@@ -51,7 +57,9 @@ class BackgroundRaster {
   std::set<std::string, std::less<>> running_;
   std::map<std::string, Made, std::less<>> made_;
   bool stopping_ = false;
-  std::thread worker_;
+  // Started as work comes, up to mostWorkers_.
+  unsigned mostWorkers_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine
