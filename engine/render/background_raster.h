@@ -25,6 +25,9 @@ class BackgroundRaster {
   struct Made {
     std::shared_ptr<Texture> texture;  // null when it could not be made
     std::string problem;               // why, for the main thread to log
+    // What is left once the pixels are handed over (keeping them on disk), owning all it uses;
+    // it returns a problem for TakeProblems, or nothing.
+    std::function<std::string()> afterwards;
   };
   using Job = std::function<Made()>;
 
@@ -45,17 +48,25 @@ class BackgroundRaster {
   std::optional<Made> TakeIfMade(std::string_view name);
   // Waits for a known job (and makes it here when no worker has begun it).
   std::optional<Made> TakeWaiting(std::string_view name);
-  // Returns once nothing is queued or being made.
+  // Returns once nothing is queued, being made or left to do afterwards.
   void WaitIdle();
+  // What went wrong in the work done afterwards since the last call.
+  std::vector<std::string> TakeProblems();
 
  private:
   void Work();
+  // Runs `afterwards` as work in flight and keeps its problem; called and returns with `lock` held.
+  void Finish(std::unique_lock<std::mutex>& lock, std::function<std::string()> afterwards);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::pair<std::string, Job>> queued_;
   std::set<std::string, std::less<>> running_;
   std::map<std::string, Made, std::less<>> made_;
+  // Left over from jobs the main thread made itself, for the workers.
+  std::deque<std::function<std::string()>> leftovers_;
+  int finishing_ = 0;
+  std::vector<std::string> problems_;
   bool stopping_ = false;
   // Started as work comes, up to mostWorkers_.
   unsigned mostWorkers_;

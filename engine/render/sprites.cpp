@@ -123,7 +123,16 @@ BackgroundRaster::Made RasteriseSvgAway(const std::vector<char>& bytes, int widt
     made.problem = SDL_GetError();
     return made;
   }
-  if (cache) cache->Keep(files, source, width, height, *made.texture, made.problem);
+  // Written after the pixels are handed over: the main thread need not wait for the disk.
+  std::string entry = cache ? cache->Entry(source, width, height, *made.texture) : std::string();
+  if (!entry.empty()) {
+    made.afterwards = [path = cache->EntryPath(source, width, height), entry = std::move(entry)] {
+      PosixFileSystem entryFiles;
+      std::string problem;
+      ArtCache::Write(entryFiles, path, entry, problem);
+      return problem;
+    };
+  }
   return made;
 }
 
@@ -167,6 +176,10 @@ std::shared_ptr<const Sprite> KeepSprite(SpriteStore& store, std::string_view pa
   auto sprite = std::make_shared<const Sprite>(BaseName(path), image.texture, image.size);
   store.loaded.emplace(std::string(path), sprite);
   return sprite;
+}
+
+void LogWorkersProblems(SpriteStore& store) {
+  for (const std::string& problem : store.background.TakeProblems()) Log::Warning(problem);
 }
 
 // Takes in what the worker made for `path`.
@@ -230,13 +243,16 @@ void Sprites::StartAhead(const std::vector<std::string>& paths) {
 }
 
 void Sprites::WaitForBackgroundWork() {
-  Store().background.WaitIdle();
+  SpriteStore& store = Store();
+  store.background.WaitIdle();
+  LogWorkersProblems(store);
 }
 
 bool Sprites::LoadAhead(std::string_view path) {
   SpriteStore& store = Store();
   if (store.loaded.contains(path)) return true;
   if (auto away = store.away.find(path); away != store.away.end()) {
+    LogWorkersProblems(store);
     std::optional<BackgroundRaster::Made> made = store.background.TakeIfMade(path);
     if (!made) return false;
     AwayPicture picture = std::move(away->second);
@@ -257,6 +273,7 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
   if (auto it = store.loaded.find(path); it != store.loaded.end()) return it->second;
   if (auto away = store.away.find(path); away != store.away.end()) {
     std::optional<BackgroundRaster::Made> made = store.background.TakeWaiting(path);
+    LogWorkersProblems(store);
     AwayPicture picture = std::move(away->second);
     store.away.erase(away);
     if (made) return KeepMade(store, path, picture, std::move(*made));

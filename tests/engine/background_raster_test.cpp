@@ -74,6 +74,12 @@ TEST_F(BackgroundRasterTest, APictureMadeOnTheWorkersEqualsOneLoadedDirectly) {
     std::vector<std::shared_ptr<const engine::Sprite>> ahead;
     for (const std::string& path : pictures) ahead.push_back(engine::Sprites::Load(path));
 
+    // Entries are written after the pixels are handed over.
+    engine::Sprites::WaitForBackgroundWork();
+    if (withCache) {
+      EXPECT_TRUE(std::filesystem::exists(cache_->EntryPath(kSmall, 100, 80)));
+      EXPECT_TRUE(std::filesystem::exists(cache_->EntryPath(kLarge, 1000, 700)));
+    }
     // Without the cache a direct rasterisation; with it, the entry the workers kept.
     StartRun(withCache);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -206,6 +212,44 @@ TEST(BackgroundRasterPoolTest, GoingAwayDropsQueuedWorkAndJoinsBusyWorkers) {
   }
   releaser.join();
   EXPECT_EQ(queuedRan, 0);
+}
+
+// The disk write after a picture is made never holds its pixels back, runs on a worker even
+// when the main thread made the picture itself, and tells its problem afterwards.
+TEST(BackgroundRasterPoolTest, WorkLeftAfterTheHandOverRunsOnAWorkerWithoutHoldingThePixels) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::vector<std::thread::id> wroteOn;
+  auto write = [&](std::string problem) {
+    return [&, problem] {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return open; });
+      wroteOn.push_back(std::this_thread::get_id());
+      return problem;
+    };
+  };
+  engine::BackgroundRaster pool(1);
+  pool.Start("onWorker", [&] { return engine::BackgroundRaster::Made{nullptr, "", write("")}; });
+  // The one worker is busy with the first (making it or held in its write), so the main thread
+  // makes this one itself, unless it took the first itself: both writes are the worker's either
+  // way.
+  pool.Start("here", [&] {
+    return engine::BackgroundRaster::Made{nullptr, "", write("disk full")};
+  });
+  ASSERT_TRUE(pool.TakeWaiting("onWorker").has_value()) << "taken while its write waits";
+  ASSERT_TRUE(pool.TakeWaiting("here").has_value());
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+  pool.WaitIdle();
+  ASSERT_EQ(wroteOn.size(), 2u);
+  EXPECT_NE(wroteOn[0], std::this_thread::get_id());
+  EXPECT_NE(wroteOn[1], std::this_thread::get_id());
+  EXPECT_EQ(pool.TakeProblems(), std::vector<std::string>{"disk full"});
+  EXPECT_TRUE(pool.TakeProblems().empty());
 }
 
 }  // namespace
