@@ -83,8 +83,8 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
 }
 
 // All the vector art of the splash, the shell's own objects under it and the lobby, handed to the
-// workers before anything is built, in the order it is needed: the build takes the splash's in as
-// it goes, and the workers go on with the lobby's meanwhile and while the splash plays.
+// workers before anything is built, the splash's first: the build takes its pictures in as it
+// goes, and the workers go on with the lobby's meanwhile and while the splash plays.
 void StartArtAhead() {
   std::vector<std::string> splash;
   for (const char* folder : {"Splash", "Reward", "Gate"})
