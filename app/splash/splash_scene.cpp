@@ -82,21 +82,27 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
-// All the vector art of the splash, the shell's own objects under it and the lobby, handed to the
-// workers before anything is built, the splash's first: the build takes its pictures in as it
-// goes, and the workers go on with the lobby's meanwhile and while the splash plays.
-void StartArtAhead() {
-  std::vector<std::string> splash;
+// The vector art of the splash and of the shell's own objects built under it.
+std::vector<std::string> SplashArt() {
+  std::vector<std::string> art;
   for (const char* folder : {"Splash", "Reward", "Gate"})
     for (std::string& picture : engine::Resources::List(folder, {".svg"}))
-      splash.push_back(std::move(picture));
-  engine::Sprites::StartAhead(splash);
+      art.push_back(std::move(picture));
+  return art;
+}
+
+// Handed to the workers before anything is built, the splash's first: the build takes its
+// pictures in as it goes, and the workers go on with the lobby's meanwhile and while the splash
+// plays.
+void StartArtAhead(const std::vector<std::string>& splashArt) {
+  engine::Sprites::StartAhead(splashArt);
   engine::Sprites::StartAhead(MainSceneArt());
 }
 
 // What the lobby loads as it opens, while the splash plays: its art taken in from the workers a
 // picture a frame, the clock's voice clips a handful a frame. Its first frame then only builds.
-void LoadLobbyAhead(engine::LoadAhead& ahead) {
+// Last, what of the splash's folders the build did not draw, so that nothing stays on the workers.
+void LoadLobbyAhead(engine::LoadAhead& ahead, std::vector<std::string> splashArt) {
   for (std::string& path : MainSceneArt())
     ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
   constexpr std::size_t kClipsPerFrame = 8;
@@ -108,12 +114,15 @@ void LoadLobbyAhead(engine::LoadAhead& ahead) {
       for (const std::string& clip : batch) engine::AudioClips::Load(clip);
     });
   }
+  for (std::string& path : splashArt)
+    ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
 }
 
 }  // namespace
 
 void BuildSplashScene() {
-  StartArtAhead();
+  std::vector<std::string> splashArt = SplashArt();
+  StartArtAhead(splashArt);
   engine::GameObject* splash = engine::GameObject::Create("Splash");
   auto* animator = splash->AddComponent<engine::Animator>();
 
@@ -133,7 +142,7 @@ void BuildSplashScene() {
   auto* bgm = controlObject->AddComponent<engine::AudioSource>();
   bgm->clip = engine::AudioClips::Load(MusicClips::kSplash);
   bgm->volume = 0.4f;
-  LoadLobbyAhead(*controlObject->AddComponent<engine::LoadAhead>());
+  LoadLobbyAhead(*controlObject->AddComponent<engine::LoadAhead>(), std::move(splashArt));
   auto* control = controlObject->AddComponent<SplashScreenControl>();
   control->bgm = bgm;
   control->splashscreen_Animator = animator;
