@@ -151,8 +151,9 @@ TEST(BackgroundRasterPoolTest, WorksOnSeveralJobsAtOnce) {
       // Bounded, so that a pool that runs one job at a time fails instead of hanging.
       bool together =
           changed.wait_for(lock, std::chrono::seconds(20), [&] { return started == kJobs; });
-      return engine::BackgroundRaster::Made{nullptr,
-                                            together ? "job" + std::to_string(job) : "alone"};
+      engine::BackgroundRaster::Made made;
+      made.problem = together ? "job" + std::to_string(job) : "alone";
+      return made;
     });
   }
   std::optional<engine::BackgroundRaster::Made> last =
