@@ -72,6 +72,8 @@ void BM_SplashToLobbyStartWarmArtCache(benchmark::State& state) {
     test.runtime().LoadSceneNow(kSplashSceneName);
     while (engine::SceneManager::GetActiveScene().name() != kMainSceneName) test.Step();
     test.Step();
+    // Entries are written after their pictures are handed over; all of them, before the next start.
+    engine::Sprites::WaitForBackgroundWork();
   }
   SplashToLobby(state, &folder);
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/load_ahead.h"
+#include "engine/platform/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/image.h"
@@ -81,13 +82,28 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
-// What the lobby loads as it opens, while the splash plays: a picture a frame (the large ones made
-// on a worker meanwhile), the clock's voice clips a handful a frame. Its first frame then only
-// builds.
-void LoadLobbyAhead(engine::LoadAhead& ahead) {
-  std::vector<std::string> art = MainSceneArt();
-  for (const std::string& path : art) engine::Sprites::StartAhead(path);
-  for (std::string& path : art)
+// The vector art of the splash and of the shell's own objects built under it.
+std::vector<std::string> SplashArt() {
+  std::vector<std::string> art;
+  for (const char* folder : {"Splash", "Reward", "Gate"})
+    for (std::string& picture : engine::Resources::List(folder, {".svg"}))
+      art.push_back(std::move(picture));
+  return art;
+}
+
+// Handed to the workers before anything is built, the splash's first: the build takes its
+// pictures in as it goes, and the workers go on with the lobby's meanwhile and while the splash
+// plays.
+void StartArtAhead(const std::vector<std::string>& splashArt) {
+  engine::Sprites::StartAhead(splashArt);
+  engine::Sprites::StartAhead(MainSceneArt());
+}
+
+// What the lobby loads as it opens, while the splash plays: its art taken in from the workers a
+// picture a frame, the clock's voice clips a handful a frame. Its first frame then only builds.
+// Last, what of the splash's folders the build did not draw, so that nothing stays on the workers.
+void LoadLobbyAhead(engine::LoadAhead& ahead, std::vector<std::string> splashArt) {
+  for (std::string& path : MainSceneArt())
     ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
   constexpr std::size_t kClipsPerFrame = 8;
   std::vector<std::string> clips = CommonUsed::TimeClipPaths();
@@ -98,11 +114,15 @@ void LoadLobbyAhead(engine::LoadAhead& ahead) {
       for (const std::string& clip : batch) engine::AudioClips::Load(clip);
     });
   }
+  for (std::string& path : splashArt)
+    ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
 }
 
 }  // namespace
 
 void BuildSplashScene() {
+  std::vector<std::string> splashArt = SplashArt();
+  StartArtAhead(splashArt);
   engine::GameObject* splash = engine::GameObject::Create("Splash");
   auto* animator = splash->AddComponent<engine::Animator>();
 
@@ -122,7 +142,7 @@ void BuildSplashScene() {
   auto* bgm = controlObject->AddComponent<engine::AudioSource>();
   bgm->clip = engine::AudioClips::Load(MusicClips::kSplash);
   bgm->volume = 0.4f;
-  LoadLobbyAhead(*controlObject->AddComponent<engine::LoadAhead>());
+  LoadLobbyAhead(*controlObject->AddComponent<engine::LoadAhead>(), std::move(splashArt));
   auto* control = controlObject->AddComponent<SplashScreenControl>();
   control->bgm = bgm;
   control->splashscreen_Animator = animator;

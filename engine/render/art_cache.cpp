@@ -155,12 +155,18 @@ std::shared_ptr<Texture> ArtCache::Find(FileSystem& files, std::string_view sour
 
 void ArtCache::Keep(FileSystem& files, std::string_view source, int width, int height,
                     const Texture& texture, std::string& problem) const {
+  std::string entry = Entry(source, width, height, texture);
+  if (!entry.empty()) Write(files, EntryPath(source, width, height), entry, problem);
+}
+
+std::string ArtCache::Entry(std::string_view source, int width, int height,
+                            const Texture& texture) const {
   int pixelWidth = texture.width();
   int pixelHeight = texture.height();
   if (!SizeIsSound(width, height) || !SizeIsSound(pixelWidth, pixelHeight) ||
       std::abs(pixelWidth - width) > kLargestRounding ||
       std::abs(pixelHeight - height) > kLargestRounding)
-    return;
+    return {};
   std::string entry = Header(source, width, height);
   AppendNumber(entry, static_cast<std::uint64_t>(pixelWidth));
   AppendNumber(entry, static_cast<std::uint64_t>(pixelHeight));
@@ -173,10 +179,14 @@ void ArtCache::Keep(FileSystem& files, std::string_view source, int width, int h
         rowBytes);
   }
   AppendNumber(entry, Hash(entry));
+  return entry;
+}
+
+void ArtCache::Write(FileSystem& files, const std::filesystem::path& path, std::string_view entry,
+                     std::string& problem) {
   try {
     // Not flushed to storage: a torn entry fails its checksum and is drawn again.
-    AtomicFile::Write(files, EntryPath(source, width, height), entry,
-                      AtomicFile::Backup::None, AtomicFile::Flush::None);
+    AtomicFile::Write(files, path, entry, AtomicFile::Backup::None, AtomicFile::Flush::None);
   } catch (const std::exception& e) {
     problem = std::string("Art cache: cannot keep an entry: ") + LogSafe(e.what());
   }

@@ -35,6 +35,11 @@ class ArtCache {
                                 std::string& problem) const;
   void Keep(FileSystem& files, std::string_view source, int width, int height,
             const Texture& texture, std::string& problem) const;
+  // Keep in two halves, for a thread that hands the pixels over before it writes them: the
+  // entry's bytes (empty when the texture is not kept), then their writing to EntryPath.
+  std::string Entry(std::string_view source, int width, int height, const Texture& texture) const;
+  static void Write(FileSystem& files, const std::filesystem::path& path, std::string_view entry,
+                    std::string& problem);
 
   // The file that holds (or would hold) the entry.
   std::filesystem::path EntryPath(std::string_view source, int width, int height) const;

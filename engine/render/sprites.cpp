@@ -40,9 +40,9 @@ struct SpriteStore {
   std::shared_ptr<const ArtCache> artCache;
   float svgQuality = Sprites::kDefaultSvgQuality;
   int readsFromFiles = 0;
-  // Pictures being made by the background worker, by path, with what their sprite needs.
+  // Pictures being made by the background workers, by path, with what their sprite needs.
   std::map<std::string, AwayPicture, std::less<>> away;
-  // Last, so that its worker is joined before anything else of the store goes.
+  // Last, so that its workers are joined before anything else of the store goes.
   BackgroundRaster background;
 };
 
@@ -136,7 +136,16 @@ BackgroundRaster::Made RasteriseSvgAway(const std::vector<char>& bytes, int widt
     made.problem = SDL_GetError();
     return made;
   }
-  if (cache) cache->Keep(files, source, width, height, *made.texture, made.problem);
+  // Written after the pixels are handed over: the main thread need not wait for the disk.
+  std::string entry = cache ? cache->Entry(source, width, height, *made.texture) : std::string();
+  if (!entry.empty()) {
+    made.afterwards = [path = cache->EntryPath(source, width, height), entry = std::move(entry)] {
+      PosixFileSystem entryFiles;
+      std::string problem;
+      ArtCache::Write(entryFiles, path, entry, problem);
+      return problem;
+    };
+  }
   return made;
 }
 
@@ -183,6 +192,10 @@ std::shared_ptr<const Sprite> KeepSprite(SpriteStore& store, std::string_view pa
   return sprite;
 }
 
+void LogWorkersProblems(SpriteStore& store) {
+  for (const std::string& problem : store.background.TakeProblems()) Log::Warning(problem);
+}
+
 // Takes in what the worker made for `path`.
 std::shared_ptr<const Sprite> KeepMade(SpriteStore& store, std::string_view path,
                                        const AwayPicture& away, BackgroundRaster::Made made) {
@@ -198,39 +211,63 @@ std::shared_ptr<const Sprite> KeepMade(SpriteStore& store, std::string_view path
   return KeepSprite(store, path, {made.texture, away.size});
 }
 
-// Hands a large vector picture to the worker; false when it is small, or already rasterised.
-bool SendAway(SpriteStore& store, std::string_view path) {
+// A vector picture to be made on the workers, planned on the main thread.
+struct AwayPlan {
+  std::string path;
+  std::filesystem::path file;
+  SvgPlan plan;
+  long Pixels() const { return static_cast<long>(plan.width) * plan.height; }
+};
+
+// Nothing when `path` is no SVG, cannot be read, or is known already.
+std::optional<AwayPlan> PlanAway(const SpriteStore& store, std::string_view path) {
+  if (store.loaded.contains(path) || store.away.contains(path)) return std::nullopt;
   std::optional<std::filesystem::path> file = Resources::Resolve(path, {".svg"});
-  if (!file) return false;
+  if (!file) return std::nullopt;
   std::optional<SvgPlan> plan = PlanSvg(store, *file);
-  if (!plan ||
-      static_cast<long>(plan->width) * plan->height < Sprites::kSmallestBackgroundPixels ||
-      store.rasterised.contains(RasterKey{file->string(), plan->width, plan->height}))
-    return false;
-  store.background.Start(std::string(path), [bytes = std::move(plan->bytes),
-                                             width = plan->width, height = plan->height,
-                                             cache = store.artCache] {
+  if (!plan || store.rasterised.contains(RasterKey{file->string(), plan->width, plan->height}))
+    return std::nullopt;
+  return AwayPlan{std::string(path), *file, std::move(*plan)};
+}
+
+void SendAway(SpriteStore& store, AwayPlan away) {
+  SvgPlan& plan = away.plan;
+  store.background.Start(away.path, [bytes = std::move(plan.bytes), width = plan.width,
+                                     height = plan.height, cache = store.artCache] {
     return RasteriseSvgAway(bytes, width, height, cache);
   });
-  store.away.emplace(std::string(path), AwayPicture{*file, plan->size, plan->width, plan->height});
-  return true;
+  store.away.emplace(std::move(away.path),
+                     AwayPicture{std::move(away.file), plan.size, plan.width, plan.height});
 }
 
 }  // namespace
 
-void Sprites::StartAhead(std::string_view path) {
+void Sprites::StartAhead(const std::vector<std::string>& paths) {
   SpriteStore& store = Store();
-  if (!store.loaded.contains(path) && !store.away.contains(path)) SendAway(store, path);
+  std::vector<AwayPlan> plans;
+  for (const std::string& path : paths) {
+    // Named twice: planned once.
+    if (std::any_of(plans.begin(), plans.end(), [&](const AwayPlan& p) { return p.path == path; }))
+      continue;
+    if (std::optional<AwayPlan> plan = PlanAway(store, path)) plans.push_back(std::move(*plan));
+  }
+  // Largest first, so that the longest jobs do not come last and keep one worker busy alone.
+  std::stable_sort(plans.begin(), plans.end(),
+                   [](const AwayPlan& a, const AwayPlan& b) { return a.Pixels() > b.Pixels(); });
+  for (AwayPlan& plan : plans) SendAway(store, std::move(plan));
 }
 
 void Sprites::WaitForBackgroundWork() {
-  Store().background.WaitIdle();
+  SpriteStore& store = Store();
+  store.background.WaitIdle();
+  LogWorkersProblems(store);
 }
 
 bool Sprites::LoadAhead(std::string_view path) {
   SpriteStore& store = Store();
   if (store.loaded.contains(path)) return true;
   if (auto away = store.away.find(path); away != store.away.end()) {
+    LogWorkersProblems(store);
     std::optional<BackgroundRaster::Made> made = store.background.TakeIfMade(path);
     if (!made) return false;
     AwayPicture picture = std::move(away->second);
@@ -238,7 +275,10 @@ bool Sprites::LoadAhead(std::string_view path) {
     KeepMade(store, path, picture, std::move(*made));
     return true;
   }
-  if (SendAway(store, path)) return false;
+  if (std::optional<AwayPlan> plan = PlanAway(store, path)) {
+    SendAway(store, std::move(*plan));
+    return false;
+  }
   Load(path);
   return true;
 }
@@ -248,6 +288,7 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
   if (auto it = store.loaded.find(path); it != store.loaded.end()) return it->second;
   if (auto away = store.away.find(path); away != store.away.end()) {
     std::optional<BackgroundRaster::Made> made = store.background.TakeWaiting(path);
+    LogWorkersProblems(store);
     AwayPicture picture = std::move(away->second);
     store.away.erase(away);
     if (made) return KeepMade(store, path, picture, std::move(*made));

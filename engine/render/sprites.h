@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/sprite.h"
 
@@ -16,20 +18,18 @@ class Sprites {
   static constexpr float kDefaultSvgQuality = 1.5f;
   // Vector art is rasterised at most this many pixels wide or high.
   static constexpr int kMaxTextureSide = 4096;
-  // Vector art of at least this many pixels is made on a worker thread when loaded ahead.
-  static constexpr long kSmallestBackgroundPixels = 600'000;
 
   // The shared sprite of `path`; null with a warning when the path is refused, missing or not a
   // readable image.
   static std::shared_ptr<const Sprite> Load(std::string_view path);
-  // Loads `path` ahead of its use, a step at a time: now when it is small, else on a worker
-  // thread from which a later call takes it in. True once it is loaded (or cannot be); a Load
-  // meanwhile waits for the worker.
+  // Loads `path` ahead of its use, a step at a time: vector art is made on the worker threads,
+  // from which a later call takes it in; anything else is loaded now. True once it is loaded (or
+  // cannot be); a Load meanwhile waits for the workers.
   static bool LoadAhead(std::string_view path);
-  // Starts `path` on the worker now when it is large, so that it has the longest time; small
-  // pictures are left to LoadAhead or Load.
-  static void StartAhead(std::string_view path);
-  // Returns once the worker has made everything it was given (steps that must not race it).
+  // Hands the vector pictures of `paths` to the workers now, the largest first, so that they have
+  // the longest time; LoadAhead or Load takes each in. Other pictures are left to those.
+  static void StartAhead(const std::vector<std::string>& paths);
+  // Returns once the workers have made everything they were given (steps that must not race them).
   static void WaitForBackgroundWork();
   // Lets go of the sprites under `folder` ("Splash/"), for art no later scene draws: each goes
   // with its last user, and a later Load reads its file again.
