@@ -1,5 +1,6 @@
 #include "app/splash/splash_scene.h"
 
+#include "app/loading/loading_scene.h"
 #include "app/lobby/main_scene.h"
 #include "app/music/music_clips.h"
 #include "app/review/in_app_review_control.h"
@@ -83,9 +84,10 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
 
 // What the lobby loads as it opens, while the splash plays: a picture a frame (the large ones made
 // on a worker meanwhile), the clock's voice clips a handful a frame. Its first frame then only
-// builds.
+// builds, and the loading overlay it leaves under is ready to show.
 void LoadLobbyAhead(engine::LoadAhead& ahead) {
   std::vector<std::string> art = MainSceneArt();
+  for (std::string& path : LoadingSceneArt()) art.push_back(std::move(path));
   for (const std::string& path : art) engine::Sprites::StartAhead(path);
   for (std::string& path : art)
     ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
