@@ -60,7 +60,6 @@ struct GameInTheLobby {
       if (leave) engine::MainThreadQueue::Post([&scene] { GameShell::LeaveFor(scene, false); });
       test.Step();
       longest = std::max(longest, Clock::now() - start);
-      if (getenv("DBGF")) fprintf(stderr, "frame %d %.1f ms %s\n", frames, std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ActiveScene().c_str());
       ++frames;
       // Frames come at the display's pace, as in the game, so the worker has the time it has
       // there.
