@@ -73,8 +73,7 @@ class ScenePreparationTest : public ::testing::Test {
       test.Step();
       ++frames;
       if (ActiveScene() != scene)
-        EXPECT_LE(engine::Sprites::ReadsFromFiles() - before,
-                  ScenePreparation::kMostReadsPerFrame);
+        EXPECT_LE(engine::Sprites::ReadsFromFiles() - before, ScenePreparation::kMostReadsPerFrame);
     }
     return frames;
   }
