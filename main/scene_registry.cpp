@@ -9,16 +9,31 @@
 #include <string>
 
 #include "main/game_catalog.h"
+#include "services/shell/scene_art.h"
+
+namespace {
+
+// What the city loads as it opens. The lobby has no list: the splash reads its art, which stays,
+// so the way home never waits for it.
+std::vector<std::string> CityArt() {
+  return SceneArt::Gather({"City/Scene/", "City/UI/", "City/Items/", "City/Tutorial/"});
+}
+
+}  // namespace
 
 void RegisterGameScenes() {
   RegisterLoadingScene();
   engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
   engine::SceneManager::Register(kMainSceneName, BuildMainScene);
   engine::SceneManager::Register(kCitySceneName, BuildCityScene);
+  SceneArt::Register(kCitySceneName, CityArt);
   RegisterSettingScene();
+  SceneArt::Register(kSettingSceneName, SettingSceneArt);
   for (const auto& games : {GameCatalogEntries(), UnlistedGameEntries()}) {
     for (const GameEntry& game : games) {
-      if (game.build) engine::SceneManager::Register(std::string(game.scene), game.build);
+      if (!game.build) continue;
+      engine::SceneManager::Register(std::string(game.scene), game.build);
+      SceneArt::Register(std::string(game.scene), game.art);
     }
   }
 }

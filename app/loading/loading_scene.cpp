@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/loading/loading_animation.h"
+#include "services/shell/scene_art.h"
 #include "services/ui/ui_builder.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -93,6 +94,10 @@ engine::GameObject* BuildLoadingScene(engine::GameObject* parent) {
   auto* overlay = object->AddComponent<LoadingAnimation>();
   AddAnimator(object, *overlay);
   return object;
+}
+
+std::vector<std::string> LoadingSceneArt() {
+  return SceneArt::Gather({"Loading/"});
 }
 
 void RegisterLoadingScene() {

@@ -9,9 +9,11 @@
 #include "services/language/language_setting.h"
 #include "app/loading/loading_animation.h"
 #include "app/loading/loading_scene.h"
+#include "app/loading/scene_preparation.h"
 #include "app/music/central_bgm_control.h"
 #include "services/player/game_user_manager.h"
 #include "services/player/clock_level.h"
+#include "services/shell/scene_art.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
 #include "engine/anim/animator.h"
@@ -245,6 +247,11 @@ void CentralControl::InitLoading(bool start) {
   // Asking again while one shows closes it too, so a doubled request never leaves it stuck.
   if (!loadingScene) return;
   if (auto* overlay = loadingScene->GetComponent<LoadingAnimation>()) overlay->preDestroy();
+}
+
+void CentralControl::LoadSceneUnderOverlay(std::string_view scene) {
+  if (!scenePreparation_) scenePreparation_ = gameObject().AddComponent<ScenePreparation>();
+  scenePreparation_->Prepare(std::string(scene), SceneArt::Of(scene));
 }
 
 void CentralControl::DebugText(const std::string& debugTxt) {

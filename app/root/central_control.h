@@ -20,6 +20,7 @@ class RewardControl;
 class CentralBGMControl;
 class ParentAuth;
 class MobileNotifs;
+class ScenePreparation;
 
 // The app root: created in the splash scene, kept across every scene load, the one owner of the
 // overlays (child badge, reward timer and panel, gift meter, parent gate, music, reminders).
@@ -76,6 +77,8 @@ class CentralControl : public engine::Component, public IControlParent, public G
   void updateActionParent() override;
   // The loading overlay between scenes; it arrives with the splash and loading screens.
   void InitLoading(bool start) override;
+  // Reads the scene's art under the overlay a few pictures a frame, then loads it.
+  void LoadSceneUnderOverlay(std::string_view scene) override;
   void SetSceneLabel(SceneLabelEnum label) override { SceneLabel = label; }
   SceneLabelEnum CurrentSceneLabel() const override { return SceneLabel; }
   bool GetReward() override;
@@ -111,4 +114,5 @@ class CentralControl : public engine::Component, public IControlParent, public G
   engine::Ref<CentralBGMControl> centralBGM_;
   engine::Ref<ParentAuth> parentAuth_;
   engine::Ref<MobileNotifs> mobileNotif_;
+  engine::Ref<ScenePreparation> scenePreparation_;
 };

@@ -16,6 +16,7 @@
 #include "engine/render/slider.h"
 #include "engine/render/text.h"
 #include "services/language/language_translation.h"
+#include "services/shell/scene_art.h"
 #include "services/ui/near_square_background_cover.h"
 #include "services/ui/press_button.h"
 
@@ -193,6 +194,10 @@ void BuildTopBar(engine::GameObject* screen, MainSettings& control,
 }
 
 }  // namespace
+
+std::vector<std::string> SettingSceneArt() {
+  return SceneArt::Gather({"Settings/", "Avatar/"});
+}
 
 void RegisterSettingScene() {
   engine::SceneManager::Register(kSettingSceneName, BuildSettingScene);

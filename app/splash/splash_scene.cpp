@@ -1,5 +1,6 @@
 #include "app/splash/splash_scene.h"
 
+#include "app/loading/loading_scene.h"
 #include "app/lobby/main_scene.h"
 #include "app/music/music_clips.h"
 #include "app/review/in_app_review_control.h"
@@ -91,19 +92,27 @@ std::vector<std::string> SplashArt() {
   return art;
 }
 
+// What the lobby opens with, and the loading overlay it leaves under.
+std::vector<std::string> LobbyArt() {
+  std::vector<std::string> art = MainSceneArt();
+  for (std::string& path : LoadingSceneArt()) art.push_back(std::move(path));
+  return art;
+}
+
 // Handed to the workers before anything is built, the splash's first: the build takes its
 // pictures in as it goes, and the workers go on with the lobby's meanwhile and while the splash
 // plays.
 void StartArtAhead(const std::vector<std::string>& splashArt) {
   engine::Sprites::StartAhead(splashArt);
-  engine::Sprites::StartAhead(MainSceneArt());
+  engine::Sprites::StartAhead(LobbyArt());
 }
 
 // What the lobby loads as it opens, while the splash plays: its art taken in from the workers a
-// picture a frame, the clock's voice clips a handful a frame. Its first frame then only builds.
-// Last, what of the splash's folders the build did not draw, so that nothing stays on the workers.
+// picture a frame, the clock's voice clips a handful a frame. Its first frame then only builds,
+// and the loading overlay it leaves under is ready to show. Last, what of the splash's folders
+// the build did not draw, so that nothing stays on the workers.
 void LoadLobbyAhead(engine::LoadAhead& ahead, std::vector<std::string> splashArt) {
-  for (std::string& path : MainSceneArt())
+  for (std::string& path : LobbyArt())
     ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
   constexpr std::size_t kClipsPerFrame = 8;
   std::vector<std::string> clips = CommonUsed::TimeClipPaths();

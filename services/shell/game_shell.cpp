@@ -30,7 +30,15 @@ void GameShell::Register(const engine::Object& owner, GameShell& shell) {
 
 void GameShell::LeaveFor(std::string_view scene, bool badgeShown) {
   GameShell* shell = Current();
-  if (shell) shell->InitLoading(true);
+  if (!shell) {
+    engine::SceneManager::LoadScene(scene);
+    return;
+  }
+  shell->InitLoading(true);
+  shell->LoadSceneUnderOverlay(scene);
+  shell->EnablePlayer(badgeShown);
+}
+
+void GameShell::LoadSceneUnderOverlay(std::string_view scene) {
   engine::SceneManager::LoadScene(scene);
-  if (shell) shell->EnablePlayer(badgeShown);
 }

@@ -31,6 +31,8 @@ class GameShell {
   virtual SceneLabelEnum CurrentSceneLabel() const = 0;
   // Raises or closes the loading overlay.
   virtual void InitLoading(bool start) = 0;
+  // Loads `scene` under the overlay that shows; a shell that prepares nothing loads it now.
+  virtual void LoadSceneUnderOverlay(std::string_view scene);
   // Slides the child badge in or out.
   virtual void EnablePlayer(bool isTrue) = 0;
   // One step of the gift meter; false when the shell has no meter.
