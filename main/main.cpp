@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -29,6 +31,10 @@ int RunGameReportingFailures(const LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures pass through memory as large, short-lived blocks. A fixed threshold gives each its
+  // own mapping, handed back to the system when it is freed; glibc's moving threshold would keep
+  // them in the heap for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   LaunchOptions options;
   try {
     options = ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
