@@ -4,9 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
+
+#include "engine/platform/mapped_file.h"
 
 namespace engine {
 namespace {
@@ -19,8 +19,8 @@ bool EnsureTtf(std::string* error) {
 
 }  // namespace
 
-Font::Font(std::vector<char> bytes, int faceIndex, std::string name)
-    : bytes_(std::move(bytes)), faceIndex_(faceIndex), name_(std::move(name)) {}
+Font::Font(std::unique_ptr<MappedFile> file, int faceIndex, std::string name)
+    : file_(std::move(file)), faceIndex_(faceIndex), name_(std::move(name)) {}
 
 Font::~Font() {
   for (const OpenFace& open : faces_) TTF_CloseFont(open.face);
@@ -29,14 +29,9 @@ Font::~Font() {
 std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex, std::string name,
                                  std::string* error) {
   if (!EnsureTtf(error)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes.empty()) {
-    if (error) *error = "cannot read " + path;
-    return nullptr;
-  }
-  std::shared_ptr<Font> font(new Font(std::move(bytes), faceIndex, std::move(name)));
+  std::unique_ptr<MappedFile> file = MappedFile::Open(path, error);
+  if (!file) return nullptr;
+  std::shared_ptr<Font> font(new Font(std::move(file), faceIndex, std::move(name)));
   if (!font->AtSize(16)) {
     if (error) *error = path + " is not a usable font: " + TTF_GetError();
     return nullptr;
@@ -45,7 +40,7 @@ std::shared_ptr<Font> Font::Open(const std::string& path, int faceIndex, std::st
 }
 
 TTF_Font* Font::OpenAt(int pixelSize) const {
-  SDL_RWops* source = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  SDL_RWops* source = SDL_RWFromConstMem(file_->data(), static_cast<int>(file_->size()));
   return TTF_OpenFontIndexRW(source, 1, pixelSize, faceIndex_);
 }
 

@@ -12,9 +12,12 @@ struct SDL_Surface;
 
 namespace engine {
 
-// One font face, usable at any pixel size. The file's bytes stay in memory and a face is opened
-// from them per pixel size. Text fitting tries many sizes and each open face costs about 200 KB,
-// so only the most recently used few stay open; no face ever leaves this class.
+class MappedFile;
+
+// One font face, usable at any pixel size. The file stays mapped (a system font can be 20 MB, of
+// which a face reads little) and a face is opened from it per pixel size. Text fitting tries many
+// sizes and each open face costs about 200 KB, so only the most recently used few stay open; no
+// face ever leaves this class.
 class Font {
  public:
   // Null with `error` set when the file cannot be read or is not a font.
@@ -51,12 +54,12 @@ class Font {
     TTF_Font* face;
   };
 
-  Font(std::vector<char> bytes, int faceIndex, std::string name);
+  Font(std::unique_ptr<MappedFile> file, int faceIndex, std::string name);
   // Valid only until the next call, which may close it or set it to another size.
   TTF_Font* AtSize(int pixelSize) const;
   TTF_Font* OpenAt(int pixelSize) const;
 
-  std::vector<char> bytes_;
+  std::unique_ptr<MappedFile> file_;
   int faceIndex_;
   std::string name_;
   mutable std::vector<OpenFace> faces_;  // the most recently used first
