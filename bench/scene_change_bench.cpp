@@ -9,19 +9,13 @@
 
 #include "app/lobby/main_scene.h"
 #include "app/setting_scene/setting_scene.h"
-#include "app/splash/splash_scene.h"
+#include "bench/headless_start.h"
 #include "city/city_scene.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/virtual_audio_driver.h"
-#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/scene.h"
-#include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
 #include "games/set_the_time/set_the_time_scene.h"
 #include "games/time_puzzle_main/time_puzzle_main_scene.h"
-#include "main/game_host.h"
-#include "main/scene_registry.h"
 #include "services/shell/game_shell.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -34,14 +28,7 @@ constexpr auto kFrame = std::chrono::microseconds(16'667);
 // A game started as `horlune --headless` starts it, waiting in the lobby with its art loaded.
 struct GameInTheLobby {
   explicit GameInTheLobby(const std::filesystem::path* artCache) {
-    engine::HeadlessBackend::Install(test.runtime());
-    test.runtime().AddSystem(
-        std::make_unique<engine::AudioSystem>(std::make_unique<engine::VirtualAudioDriver>()));
-    engine::Sprites::SetSvgQuality(ArtQualityFor(1600, 900));
-    if (artCache)
-      engine::Sprites::UseArtCache(std::make_shared<engine::ArtCache>(*artCache, "bench"));
-    RegisterGameScenes();
-    test.runtime().LoadSceneNow(kSplashSceneName);
+    StartAsHeadlessGame(test, artCache);
     while (ActiveScene() != kMainSceneName) test.Step();
     // The lobby's start, and the overlay it closes, are over.
     test.StepSeconds(1.0f);
@@ -105,42 +92,16 @@ void BackToTheLobby(benchmark::State& state, const std::string& scene) {
   Report(state, run);
 }
 
-void BM_SetTheTimeCold(benchmark::State& state) {
-  FirstVisit(state, kSetTheTimeSceneName, false);
-}
-void BM_SetTheTimeWarmCache(benchmark::State& state) {
-  FirstVisit(state, kSetTheTimeSceneName, true);
-}
-void BM_TimePuzzleMainCold(benchmark::State& state) {
-  FirstVisit(state, kTimePuzzleMainSceneName, false);
-}
-void BM_TimePuzzleMainWarmCache(benchmark::State& state) {
-  FirstVisit(state, kTimePuzzleMainSceneName, true);
-}
-void BM_CityCold(benchmark::State& state) {
-  FirstVisit(state, kCitySceneName, false);
-}
-void BM_CityWarmCache(benchmark::State& state) {
-  FirstVisit(state, kCitySceneName, true);
-}
-void BM_SettingsCold(benchmark::State& state) {
-  FirstVisit(state, kSettingSceneName, false);
-}
-void BM_SettingsWarmCache(benchmark::State& state) {
-  FirstVisit(state, kSettingSceneName, true);
-}
-void BM_LobbyFromSetTheTime(benchmark::State& state) {
-  BackToTheLobby(state, kSetTheTimeSceneName);
-}
-
-BENCHMARK(BM_SetTheTimeCold)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SetTheTimeWarmCache)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TimePuzzleMainCold)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TimePuzzleMainWarmCache)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CityCold)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CityWarmCache)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SettingsCold)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SettingsWarmCache)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LobbyFromSetTheTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define SCENE_CHANGE(function, name, ...) \
+  BENCHMARK_CAPTURE(function, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->Iterations(1)
+SCENE_CHANGE(FirstVisit, SetTheTimeCold, kSetTheTimeSceneName, false);
+SCENE_CHANGE(FirstVisit, SetTheTimeWarmCache, kSetTheTimeSceneName, true);
+SCENE_CHANGE(FirstVisit, TimePuzzleMainCold, kTimePuzzleMainSceneName, false);
+SCENE_CHANGE(FirstVisit, TimePuzzleMainWarmCache, kTimePuzzleMainSceneName, true);
+SCENE_CHANGE(FirstVisit, CityCold, kCitySceneName, false);
+SCENE_CHANGE(FirstVisit, CityWarmCache, kCitySceneName, true);
+SCENE_CHANGE(FirstVisit, SettingsCold, kSettingSceneName, false);
+SCENE_CHANGE(FirstVisit, SettingsWarmCache, kSettingSceneName, true);
+SCENE_CHANGE(BackToTheLobby, FromSetTheTime, kSetTheTimeSceneName);
 
 }  // namespace

@@ -6,15 +6,9 @@
 #include <memory>
 
 #include "app/lobby/main_scene.h"
-#include "app/splash/splash_scene.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/virtual_audio_driver.h"
-#include "engine/backends/headless/headless_backend.h"
+#include "bench/headless_start.h"
 #include "engine/core/scene.h"
-#include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
-#include "main/game_host.h"
-#include "main/scene_registry.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 
@@ -30,14 +24,7 @@ void SplashToLobby(benchmark::State& state, const std::filesystem::path* artCach
   Clock::duration longest{};
   for (auto _ : state) {
     testing_support::TestRuntime test;
-    engine::HeadlessBackend::Install(test.runtime());
-    test.runtime().AddSystem(
-        std::make_unique<engine::AudioSystem>(std::make_unique<engine::VirtualAudioDriver>()));
-    engine::Sprites::SetSvgQuality(ArtQualityFor(1600, 900));
-    if (artCache)
-      engine::Sprites::UseArtCache(std::make_shared<engine::ArtCache>(*artCache, "bench"));
-    RegisterGameScenes();
-    test.runtime().LoadSceneNow(kSplashSceneName);
+    StartAsHeadlessGame(test, artCache);
     frames = 0;
     longest = {};
     auto timedStep = [&] {
@@ -65,11 +52,7 @@ void BM_SplashToLobbyStartWarmArtCache(benchmark::State& state) {
   const std::filesystem::path folder = cache.path() / "art";
   {
     testing_support::TestRuntime test;
-    engine::HeadlessBackend::Install(test.runtime());
-    engine::Sprites::SetSvgQuality(ArtQualityFor(1600, 900));
-    engine::Sprites::UseArtCache(std::make_shared<engine::ArtCache>(folder, "bench"));
-    RegisterGameScenes();
-    test.runtime().LoadSceneNow(kSplashSceneName);
+    StartAsHeadlessGame(test, &folder);
     while (engine::SceneManager::GetActiveScene().name() != kMainSceneName) test.Step();
     test.Step();
     // Entries are written after their pictures are handed over; all of them, before the next start.
