@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,39 +27,39 @@ namespace {
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 240;
 
-// Stripes and soft alpha, so that any change of sampling shows.
-std::shared_ptr<engine::Texture> Pattern(int width, int height) {
+// A texture whose pixel (x, y), counted from the top, is `rgba(x, y)`.
+template <typename Rgba>
+std::shared_ptr<engine::Texture> Painted(int width, int height, Rgba rgba) {
   auto texture = engine::Texture::Create(width, height);
   SDL_Surface* surface = texture->surface();
   for (int y = 0; y < height; ++y) {
     auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
     for (int x = 0; x < width; ++x) {
-      row[4 * x + 0] = static_cast<Uint8>((x * 37) % 256);
-      row[4 * x + 1] = static_cast<Uint8>((y * 53) % 256);
-      row[4 * x + 2] = static_cast<Uint8>(((x / 7 + y / 5) % 2) * 255);
-      row[4 * x + 3] = static_cast<Uint8>(128 + (x + y) % 128);
+      const std::array<Uint8, 4> pixel = rgba(x, y);
+      std::copy(pixel.begin(), pixel.end(), row + 4 * x);
     }
   }
   return texture;
+}
+
+// Stripes and soft alpha, so that any change of sampling shows.
+std::shared_ptr<engine::Texture> Pattern(int width, int height) {
+  return Painted(width, height, [](int x, int y) {
+    return std::array<Uint8, 4>{
+        static_cast<Uint8>((x * 37) % 256), static_cast<Uint8>((y * 53) % 256),
+        static_cast<Uint8>(((x / 7 + y / 5) % 2) * 255), static_cast<Uint8>(128 + (x + y) % 128)};
+  });
+}
+
+// Smooth gradients, opaque: turning it may only change the edges.
+std::shared_ptr<engine::Texture> Gradient(int width, int height) {
+  return Painted(width, height, [width, height](int x, int y) {
+    return std::array<Uint8, 4>{static_cast<Uint8>(255 * x / width),
+                                static_cast<Uint8>(255 * y / height), 40, 255};
+  });
 }
 
 // An upright quad with its lower-left corner at (x, y), y up from the bottom of the screen.
-// Smooth gradients, opaque: turning it may only change the edges.
-std::shared_ptr<engine::Texture> Gradient(int width, int height) {
-  auto texture = engine::Texture::Create(width, height);
-  SDL_Surface* surface = texture->surface();
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-    for (int x = 0; x < width; ++x) {
-      row[4 * x + 0] = static_cast<Uint8>(255 * x / width);
-      row[4 * x + 1] = static_cast<Uint8>(255 * y / height);
-      row[4 * x + 2] = 40;
-      row[4 * x + 3] = 255;
-    }
-  }
-  return texture;
-}
-
 DrawQuad Upright(std::shared_ptr<const engine::Texture> texture, float x, float y, float width,
                  float height) {
   DrawQuad quad;
