@@ -132,9 +132,7 @@ std::vector<Element*> PathTo(Element* target) {
 
 Element* Panel::Pick(Vec2 point) {
   Refresh();
-  Element* hit = PickIn(*root_, point);
-  // The bare root covers the screen but takes no hits, so canvases below stay reachable.
-  return hit == root_.get() ? nullptr : hit;
+  return PickIn(*root_, point);
 }
 
 Vec2 Panel::ScreenToPanel(Vec2 screen) const {
