@@ -98,6 +98,7 @@ TextLayout Label::LayoutAt(std::optional<float> width, std::optional<float> heig
     settings.alignment = static_cast<TextAnchor>(column);
   }
   settings.horizontalOverflow = wraps ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+  settings.wideBreaks = WideBreaks::Yes;
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.color = s.color;
   if (!font) return {};
