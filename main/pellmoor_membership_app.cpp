@@ -7,9 +7,13 @@
 #include "parent_area/zov_parent_settings.h"
 
 void PellmoorMembershipApp::Initialize() {
+  InitializeAs(kAppId);
+}
+
+void PellmoorMembershipApp::InitializeAs(const std::string& appId) {
   engine::ScreenSleep::NeverSleep();
   // The bundle id is this app's row of the maker's table, a build setting like the id itself.
-  MembershipRuntime::Configure(kAppId, MembershipAppCatalog::Find(kAppId)->BundleId());
+  MembershipRuntime::Configure(appId, MembershipAppCatalog::Find(kAppId)->BundleId());
   OrvaneMembershipUiHost::Install();
   ZovParentSettings::Install();
 }

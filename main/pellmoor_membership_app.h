@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The start-up step that ties parent accounts into the game, run once before the first scene:
 // it keeps the screen on, configures the membership runtime and, when that succeeds, installs the
 // account screens' host and the parent area's binding. A configuration failure leaves it, so
@@ -9,4 +11,7 @@ class PellmoorMembershipApp {
   static constexpr char kAppId[] = "horlune";
 
   static void Initialize();
+  // The same steps for another app id; a build whose id is not in the maker's table stops at
+  // the configuration.
+  static void InitializeAs(const std::string& appId);
 };

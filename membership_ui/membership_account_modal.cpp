@@ -19,8 +19,8 @@
 #include "membership/transport/membership_exception.h"
 #include "membership_ui/membership_account_feedback.h"
 #include "membership_ui/membership_account_view.h"
-#include "membership_ui/membership_operation_message.h"
-#include "membership_ui/membership_operation_view.h"
+#include "membership/operation/membership_operation_message.h"
+#include "membership/operation/membership_operation_view.h"
 #include "membership_ui/membership_secret.h"
 
 namespace {
@@ -67,9 +67,6 @@ void MembershipAccountModal::Open(bool preferCreation) {
     view_->ActionRequested = [this](const std::string& action, const std::string& email,
                                     std::string password) {
       OnAction(action, email, std::move(password));
-    };
-    view_->AppStoreRequested = [this](const std::string& link) {
-      if (OpenExternal) OpenExternal(link);
     };
   }
   // A newly opened card starts blank.
@@ -238,7 +235,7 @@ void MembershipAccountModal::ReportFailure(std::exception_ptr failure,
     engine::Log::Info("[Membership] account step failed: unknown failure");
   }
   status_ = MembershipAccountFeedback::Status(code);
-  MembershipOperationMessage message = MembershipOperationMessage::ForError(code);
+  MembershipOperationMessage message = MembershipOperationMessage::ForError(code.value_or(""));
   if (MembershipAccountFeedback::OffersSignIn(code, isOpen_)) {
     std::shared_ptr<MembershipAccountModal*> alive = alive_;
     MembershipOperationView::ShowChoice(

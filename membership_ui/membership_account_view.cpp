@@ -12,9 +12,7 @@
 #include "membership/accounts/membership_text.h"
 #include "membership/transport/membership_text_measure.h"
 #include "membership_ui/membership_account_elements.h"
-#include "membership_ui/membership_collection_policy.h"
-#include "membership_ui/membership_collection_runtime.h"
-#include "membership_ui/membership_operation_view.h"
+#include "membership/operation/membership_operation_view.h"
 #include "membership_ui/membership_secret.h"
 
 using account_elements::SetLinkText;
@@ -254,7 +252,7 @@ void MembershipAccountView::SetState(bool isBusy, const std::optional<std::strin
   if (!TreeBuilt()) return;
   std::string shown;
   if (isBusy) {
-    if (!busy_) MembershipOperationView::Begin(this, kBusyTitle, kBusyBody, true);
+    if (!busy_) MembershipOperationView::Begin(this, kBusyTitle, kBusyBody, OnlyIfIdle::Yes);
     busy_ = true;
   } else {
     if (busy_) MembershipOperationView::Finish(this);
@@ -307,14 +305,6 @@ void MembershipAccountView::EndEditing() {
 void MembershipAccountView::SetExternalNavigationBlocked(bool blocked) {
   if (blocked) EndEditing();
   if (TreeBuilt()) builtRoot_->SetEnabled(!blocked, false);
-}
-
-void MembershipAccountView::OpenCollectionApp(const std::string& link) {
-  if (busy_ ||
-      !MembershipCollectionPolicy::AllowsStoreUrl(MembershipCollectionRuntime::Current(), link))
-    return;
-  EndEditing();
-  if (AppStoreRequested) AppStoreRequested(link);
 }
 
 // The field's own buffer is overwritten before it is emptied, so the typed password does not

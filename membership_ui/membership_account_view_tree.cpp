@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "engine/uitk/button.h"
+#include "engine/uitk/image_element.h"
 #include "engine/uitk/label.h"
 #include "engine/uitk/panel.h"
-#include "engine/uitk/style_sheet.h"
 #include "engine/uitk/text_field.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/shared_ui/membership_account_theme.h"
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_settings_icon.h"
 #include "membership_ui/membership_account_elements.h"
 #include "membership_ui/membership_account_view.h"
-#include "membership_ui/membership_collection_view.h"
 
 using engine::uitk::Element;
 using engine::uitk::FlexDirection;
@@ -22,8 +22,6 @@ using engine::uitk::Picking;
 namespace el = account_elements;
 
 namespace {
-
-constexpr char kTheme[] = "PellmoorAccount/AccountTheme";
 
 template <class T>
 T* Named(Element& parent, std::unique_ptr<T> child, std::string name) {
@@ -39,11 +37,6 @@ void IgnorePointer(Element& element) {
   element.inlineStyle().picking = Picking::Ignore;
 }
 
-engine::uitk::Theme AccountTheme() {
-  engine::uitk::Theme theme;
-  theme.Add(engine::uitk::StyleSheet::Load(kTheme));
-  return theme;
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ void MembershipAccountView::Build() {
   if (!panel_) panel_ = GetComponent<engine::uitk::Panel>();
   panel_->SetConstantPixelSize(1.0f);
   panel_->SetSortingOrder(kSortingOrder);
-  panel_->SetTheme(AccountTheme());
+  panel_->SetTheme(MembershipAccountTheme::Load());
   Element& root = panel_->root();
   root.Clear();
   root.SetName("pellmoor-account");
@@ -142,12 +135,7 @@ void MembershipAccountView::BuildWelcome(Element& body) {
   description_ = Named(*welcome_, el::Text(kDescription, 17), "account-description");
   description_->inlineStyle().whiteSpace = engine::uitk::WhiteSpace::Normal;
 
-  MembershipCollectionView::OpenApp open;
-  if (AppStoreRequested) open = [this](const std::string& link) { OpenCollectionApp(link); };
-  appIcons_ = Named(*welcome_,
-                    std::make_unique<MembershipCollectionView>(true, false, false, true,
-                                                               std::move(open)),
-                    "account-app-icons");
+  appIcons_ = Box(*welcome_, "account-app-icons");
   appIcons_->inlineStyle().height = Length::Px(72);
   appIcons_->inlineStyle().margin[engine::uitk::kTop] = Length::Px(22);
 }

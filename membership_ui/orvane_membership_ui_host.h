@@ -65,8 +65,6 @@ class OrvaneMembershipUiHost final : public engine::Component, public IControlPa
   void MakeBlocker();
   void OnAccountClosed();
   engine::Task<void> FinishSharedAccountAsync(engine::CancellationToken token);
-  void OpenExternalLink(std::string link);
-  engine::Task<void> OpenExternalLinkAsync(std::string link);
   engine::Task<bool> PollGateAsync(GateWait& wait, engine::CancellationToken token);
   void EndGateWait(GateWait& wait, const engine::CancellationToken& token);
 
@@ -74,7 +72,6 @@ class OrvaneMembershipUiHost final : public engine::Component, public IControlPa
   std::unique_ptr<MembershipAccountModal> account_;
   engine::Ref<engine::GameObject> blocker_;
   bool accountReturnToSettings_ = false;
-  bool externalLinkOpen_ = false;
   bool gateOpen_ = false;
   std::optional<engine::TaskCompletionSource<bool>> parentAnswer_;
   engine::Ref<ParentAuth> activeParentGate_;

@@ -13,7 +13,7 @@ struct OrvaneMembershipUiHost::GateWait {
   engine::Ref<engine::Canvas> canvas;
   engine::Canvas::RenderMode priorMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;
   int priorOrder = 0;
-  engine::Task<bool> answer;
+  engine::Task<bool> answer = engine::FromResult(false);
 };
 
 namespace {
