@@ -70,6 +70,10 @@ void FlexLayout::Layout(Element& root, Vec2 size) {
   Commit(root, size, size.x);
 }
 
+Vec2 FlexLayout::FitContent(Element& element, Size width) {
+  return Measure(element, width, std::nullopt, width);
+}
+
 Vec2 FlexLayout::Measure(Element& element, Size width, Size height, Size containingWidth) {
   if (width && height) return {*width, *height};
   for (const Element::Measured& m : element.measured_)

@@ -14,6 +14,8 @@ class FlexLayout {
  public:
   // Lays `root` out in a box of `size` panel units.
   static void Layout(Element& root, Vec2 size);
+  // The border-box size `element` takes to fit its content at `width` (none: its own width).
+  static Vec2 FitContent(Element& element, std::optional<float> width);
 
  private:
   using Size = std::optional<float>;

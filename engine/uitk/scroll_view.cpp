@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/uitk/flex_layout.h"
+
 namespace engine::uitk {
 
 ScrollView::ScrollView(std::string name) : Element(std::move(name)) {
@@ -22,6 +24,10 @@ ScrollView::ScrollView(std::string name) : Element(std::move(name)) {
   }, true);
   RegisterCallback(EventType::PointerUp, [this](UiEvent&) { dragFrom_.reset(); }, true);
   RegisterCallback(EventType::GeometryChanged, [this](UiEvent&) { SetScrollOffset(offset_); });
+}
+
+std::optional<Vec2> ScrollView::MeasureContent(std::optional<float> width) const {
+  return FlexLayout::FitContent(*content_, width);
 }
 
 float ScrollView::maxOffset() const {

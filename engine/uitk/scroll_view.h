@@ -23,6 +23,9 @@ class ScrollView : public Element {
 
   Signal<float> ScrollChanged;
 
+  // Without a height of its own the view is as tall as its content, up to its maximum height.
+  std::optional<Vec2> MeasureContent(std::optional<float> width) const override;
+
  private:
   Element* content_;
   float offset_ = 0;

@@ -7,10 +7,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/platform/file_system.h"
 #include "engine/platform/resources.h"
 
 namespace engine::uitk {
 namespace {
+
+// A theme is a page of rules; anything far larger is not one.
+constexpr std::size_t kMaxSheetBytes = 1 << 20;
 
 std::string_view Trim(std::string_view text) {
   const char* kSpace = " \t\r\n";
@@ -361,9 +365,15 @@ StyleSheet StyleSheet::Parse(std::string_view source, std::string file) {
 
 StyleSheet StyleSheet::Load(std::string_view resourcePath) {
   std::string path = std::string(resourcePath) + ".uss";
-  std::optional<std::string> text = Resources::LoadText(path);
-  if (!text) throw StyleSheetError(path, 0, "", "the sheet is missing");
-  return Parse(*text, path);
+  std::optional<std::filesystem::path> file = Resources::Resolve(resourcePath, {".uss"});
+  if (!file) throw StyleSheetError(path, 0, "", "the sheet is missing");
+  std::string text;
+  try {
+    text = FileSystem::Default().ReadText(*file, kMaxSheetBytes);
+  } catch (const std::exception& error) {
+    throw StyleSheetError(path, 0, "", error.what());
+  }
+  return Parse(text, path);
 }
 
 }  // namespace engine::uitk

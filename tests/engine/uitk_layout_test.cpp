@@ -6,6 +6,7 @@
 #include "engine/uitk/element.h"
 #include "engine/uitk/flex_layout.h"
 #include "engine/uitk/label.h"
+#include "engine/uitk/scroll_view.h"
 #include "engine/uitk/style_resolver.h"
 #include "engine/uitk/style_sheet.h"
 
@@ -151,6 +152,32 @@ TEST(FlexLayout, AChangedTextLaysOutOnlyItsPathAgain) {
   Lay(*root, "#row { flex-direction: row; } #other { height: 30px; } #inner { height: 10px; }", {400, 300});
   EXPECT_GT(label->layoutBox().width, widthBefore);
   EXPECT_EQ(root->Q("inner")->layoutBox(), innerBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// A card in a scroll view centred on a screen: the view is as tall as the card while it fits,
+// and no taller than the screen once it does not, so the rest scrolls.
+TEST(ScrollViewLayout, TakesItsContentsHeightUpToItsMaximum) {
+  struct Case {
+    float cardHeight;
+    float viewHeight;
+    float viewY;
+  } cases[] = {{120, 120, 140}, {400, 400, 0}, {700, 400, 0}};
+  for (const Case& c : cases) {
+    Element root("root");
+    auto* scroll = root.Add<engine::uitk::ScrollView>("scroll");
+    scroll->content().Add<Element>("card");
+    std::string sheet =
+        "#root { justify-content: center; align-items: center; }\n"
+        "#scroll { max-height: 100%; width: 100%; max-width: 300px; }\n"
+        "#card { height: " + std::to_string(static_cast<int>(c.cardHeight)) + "px; }";
+    Lay(root, sheet.c_str(), {500, 400});
+    EXPECT_EQ(scroll->layoutBox(), (Box{100, c.viewY, 300, c.viewHeight})) << c.cardHeight;
+    EXPECT_EQ(scroll->maxOffset(), c.cardHeight - c.viewHeight) << c.cardHeight;
+  }
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "engine/core/process_state.h"
+#include "engine/platform/resources.h"
 #include "engine/uitk/element.h"
 #include "engine/uitk/label.h"
 #include "engine/uitk/style_resolver.h"
 #include "engine/uitk/style_sheet.h"
+#include "support/file_reading.h"
+#include "support/temp_folder.h"
 
 using engine::Color;
 using engine::uitk::Element;
@@ -137,6 +141,26 @@ TEST(StyleSheetFormat, ReadsShorthandsColoursAndComments) {
   EXPECT_NEAR(s.color->a, 0x88 / 255.0f, 1e-6);
   EXPECT_EQ(*s.flexGrow, 2);
   EXPECT_EQ(s.flexBasis->value, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StyleSheetResource, LoadsTheSheetBesideItsPathAndNamesAMissingOne) {
+  testing_support::TempFolder folder;
+  testing_support::WriteFile(folder.path() / "Themes/Card.uss", "#a { width: 12px; }");
+  engine::Resources::SetRoot(folder.path());
+  StyleSheet sheet = StyleSheet::Load("Themes/Card");
+  ASSERT_EQ(sheet.rules().size(), 1u);
+  EXPECT_EQ(sheet.rules()[0].style.width, engine::uitk::Length::Px(12));
+  try {
+    StyleSheet::Load("Themes/Missing");
+    FAIL() << "a missing sheet loaded";
+  } catch (const StyleSheetError& e) {
+    EXPECT_EQ(e.file(), "Themes/Missing.uss");
+  }
+  engine::ProcessState::ResetAll();
 }
 
 }  // namespace
