@@ -35,6 +35,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
   static constexpr float DescribedRowMin = 64;
   static constexpr float DescribedColumnMin = 200;
 
+  MembershipParentSettingsView();
+
   // A hidden, unbuilt view on a new "PellmoorParentSettings" object under `parent`.
   static MembershipParentSettingsView* Create(engine::GameObject& parent,
                                               std::shared_ptr<MembershipParentSettingsBindings> bindings);
@@ -61,8 +63,6 @@ class MembershipParentSettingsView : public IParentSettingsView {
 
   // Component
   void Update() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void OnApplicationFocus(bool focused) override;
   void OnDestroy() override;
 
@@ -101,5 +101,4 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::Rect safeArea_{};
   float keyboardHeight_ = 0;
   engine::Connection languageChanged_;
-  engine::Connection collectionChanged_;
 };

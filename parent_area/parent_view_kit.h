@@ -23,6 +23,8 @@ class ParentViewKit {
 
   ParentViewKit(Emit emit, std::function<bool()> busy, std::shared_ptr<engine::Font> heavy);
 
+  void SetHeavy(std::shared_ptr<engine::Font> heavy) { heavy_ = std::move(heavy); }
+
   // Sends an action out, unless busy (the view's one emitter decides).
   void Send(const std::string& action, const std::string& argument = "") const;
   bool busy() const { return busy_(); }
