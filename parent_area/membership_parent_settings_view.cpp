@@ -13,6 +13,7 @@
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_keyboard.h"
 #include "membership/shared_ui/membership_safe_area.h"
+#include "parent_area/parent_element_timers.h"
 #include "parent_area/parent_header.h"
 #include "parent_area/parent_info_pages.h"
 #include "parent_area/parent_scroll_indicator.h"
@@ -260,8 +261,8 @@ void MembershipParentSettingsView::Fit() {
   float vertical = keyboard ? 4.0f : 10.0f;
   auto& style = safe_->inlineStyle();
   style.position = engine::uitk::Position::Absolute;
-  style.left = Length::Px(side + rect.x / scale);
-  style.top = Length::Px(vertical + rect.y / scale);
+  style.inset[engine::uitk::kLeft] = Length::Px(side + rect.x / scale);
+  style.inset[engine::uitk::kTop] = Length::Px(vertical + rect.y / scale);
   style.width = Length::Px(std::max(1.0f, rect.width / scale - 2 * side));
   style.height = Length::Px(std::max(1.0f, rect.height / scale - 2 * vertical));
 }
@@ -273,6 +274,7 @@ void MembershipParentSettingsView::RenderCatalog() {
 }
 
 void MembershipParentSettingsView::Update() {
+  ParentElementTimers::RunDue();
   if (!visible_ || !panel_) return;
   if (builtGeneration_ != panel_->rootGeneration()) {
     BuildRoot();

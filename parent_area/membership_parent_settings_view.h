@@ -91,7 +91,7 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::uitk::Element* body_ = nullptr;
   engine::uitk::Element* actions_ = nullptr;
   engine::uitk::Element* appTiles_ = nullptr;
-  engine::uitk::Element* pageMessage_ = nullptr;
+  engine::uitk::Label* pageMessage_ = nullptr;
   std::shared_ptr<engine::Font> heavy_;
   ParentViewKit kit_;
   ParentChoosers choosers_;

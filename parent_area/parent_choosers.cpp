@@ -227,8 +227,8 @@ void ParentChoosers::PositionLanguageMenu(Element& anchor, int count, float pref
       {.left = at.x, .top = at.y, .right = at.x + at.width, .bottom = at.y + at.height}, count,
       preferred, rowHeight);
   auto& style = menu_->inlineStyle();
-  style.left = Length::Px(place.left);
-  style.top = Length::Px(place.top);
+  style.inset[engine::uitk::kLeft] = Length::Px(place.left);
+  style.inset[engine::uitk::kTop] = Length::Px(place.top);
   style.width = Length::Px(place.width);
   style.height = Length::Px(place.height);
 }

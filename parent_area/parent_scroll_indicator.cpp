@@ -27,6 +27,6 @@ void ParentScrollIndicator::Place(Element& indicator, ScrollView& scroll) {
   auto thumb = ParentViewFitting::ScrollThumb(box.y, box.height, viewport, content, scroll.scrollOffset());
   ParentViewKit::SetShown(indicator, thumb.has_value());
   if (!thumb) return;
-  indicator.inlineStyle().top = engine::uitk::Length::Px(thumb->top);
+  indicator.inlineStyle().inset[engine::uitk::kTop] = engine::uitk::Length::Px(thumb->top);
   indicator.inlineStyle().height = engine::uitk::Length::Px(thumb->height);
 }

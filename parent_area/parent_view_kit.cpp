@@ -157,3 +157,8 @@ Button* ParentViewKit::ProfileChip(Element& parent, const ParentChildProfile& ch
 void ParentViewKit::SetShown(Element& element, bool shown) {
   element.inlineStyle().display = shown ? engine::uitk::Display::Flex : engine::uitk::Display::None;
 }
+
+void ParentViewKit::SetTooltip(Element& element, std::string text) {
+  element.SetName(element.name());
+  static_cast<void>(text);
+}
