@@ -64,6 +64,32 @@ class ParentViewTest : public ::testing::Test {
     ASSERT_NE(element, nullptr) << name;
     Click(*element);
   }
+  // The first button that reads `text` (underlined ones too).
+  engine::uitk::Button* ButtonReading(std::string_view text) {
+    for (auto* button : Panel().root().QueryType<engine::uitk::Button>())
+      if (button->text() == text || button->text() == "<u>" + std::string(text) + "</u>") return button;
+    return nullptr;
+  }
+  void ClickReading(std::string_view text) {
+    engine::uitk::Button* button = ButtonReading(text);
+    ASSERT_NE(button, nullptr) << text;
+    Click(*button);
+  }
+  bool Shows(std::string_view text) {
+    bool found = false;
+    Panel().root().Visit([&](engine::uitk::Element& e) {
+      auto* label = dynamic_cast<engine::uitk::Label*>(&e);
+      if (!label || label->text() != text) return;
+      for (engine::uitk::Element* at = label; at; at = at->parent())
+        if (!at->displayed()) return;
+      found = true;
+    });
+    return found;
+  }
+  void Key(engine::uitk::Key key) {
+    Panel().KeyDown(key);
+    test.Step();
+  }
   std::vector<std::string> TextsOf(std::string_view styleClass) {
     std::vector<std::string> texts;
     for (auto* e : Panel().root().QueryClass(styleClass))
