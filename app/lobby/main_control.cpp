@@ -8,10 +8,10 @@
 #include <typeinfo>
 
 #include "app/gate/parent_auth.h"
-#include "services/language/language_translation.h"
-#include "services/player/game_user_manager.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
+#include "app/root/parent_area_hooks.h"
+#include "engine/async/fire_and_forget.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/core/scene.h"
@@ -22,8 +22,9 @@
 #include "engine/render/image.h"
 #include "engine/render/scroll_rect.h"
 #include "engine/render/sprites.h"
+#include "services/language/language_translation.h"
+#include "services/player/game_user_manager.h"
 #include "services/spoken_time/common_used.h"
-#include "app/root/parent_area_hooks.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ const bool kResetRegistered = (engine::ProcessState::AddResetHook([] {
                                true);
 
 constexpr const char* kTickName = "Tick";
+
+engine::Task<void> ReportUnopenedStorePage(std::string url) {
+  if (!co_await engine::AppInfo::OpenURL(url)) {
+    engine::Log::Error("MainControl: the store page could not be opened: " + url);
+  }
+}
 
 std::string TypeName(const std::type_info& type) {
   int status = 0;
@@ -261,10 +268,7 @@ void MainControl::updateActionParent() {
 void MainControl::OpenMoreApps() {
   CentralControl* root = CentralControl::Instance();
   const MarketplaceEnum store = root ? root->GetAndroidMarketplace() : MarketplaceEnum::UNSUPPORTED;
-  const std::string url = MoreAppsUrl(store);
-  if (!engine::AppInfo::OpenURL(url)) {
-    engine::Log::Error("MainControl: the store page could not be opened: " + url);
-  }
+  engine::FireAndForget(ReportUnopenedStorePage(MoreAppsUrl(store)), "MainControl: more apps");
 }
 
 void MainControl::OpenSettings() {

@@ -6,19 +6,27 @@
 #include "app/setting_scene/mail_link.h"
 #include "app/setting_scene/settings_links.h"
 #include "app/settings/main_settings.h"
+#include "engine/async/fire_and_forget.h"
 #include "engine/platform/app_info.h"
+
+namespace {
+
+// The opener logs why a link did not open; the settings screen has nothing to show for it.
+void OpenLink(const std::string& url) {
+  engine::FireAndForget(engine::AppInfo::OpenURL(url), "Settings: opening a link");
+}
+
+}  // namespace
 
 void MainSettings::rateButton() {
   const CentralControl* root = CentralControl::Instance();
   const MarketplaceEnum store = root ? root->GetAndroidMarketplace() : MarketplaceEnum::UNSUPPORTED;
   switch (store) {
     case MarketplaceEnum::GOOGLE:
-      engine::AppInfo::OpenURL(std::string(SettingsLinks::kGooglePlayRating) +
-                               engine::AppInfo::Identifier());
+      OpenLink(std::string(SettingsLinks::kGooglePlayRating) + engine::AppInfo::Identifier());
       break;
     case MarketplaceEnum::AMAZON:
-      engine::AppInfo::OpenURL(std::string(SettingsLinks::kAmazonRating) +
-                               engine::AppInfo::Identifier());
+      OpenLink(std::string(SettingsLinks::kAmazonRating) + engine::AppInfo::Identifier());
       break;
     default:
       break;
@@ -36,7 +44,7 @@ void MainSettings::sendEmail() {
 
 void MainSettings::sendFeedback(std::string_view email, std::string_view subject,
                                 std::string_view body) {
-  engine::AppInfo::OpenURL(MailLink::Build(email, subject, body));
+  OpenLink(MailLink::Build(email, subject, body));
 }
 
 void MainSettings::OpenFacebook() {
@@ -50,7 +58,7 @@ void MainSettings::OpenTwitter() {
 }
 
 void MainSettings::socialLink(std::string_view link) {
-  engine::AppInfo::OpenURL(link);
+  OpenLink(std::string(link));
 }
 
 // The app link leaves the game when the network's app is there; otherwise the web page opens.

@@ -1,6 +1,5 @@
 #include "engine/platform/app_info.h"
 
-#include <SDL.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
@@ -8,23 +7,18 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_local.h"
+#include "engine/platform/desktop_link_opener.h"
 
 namespace engine {
 namespace {
 
 constexpr char kIdentifier[] = "com.horlune.clocks";
 
-bool OpenWithDesktop(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) == 0) return true;
-  Log::Warning(std::string("AppInfo: could not open a link: ") + SDL_GetError());
-  return false;
-}
-
 struct State {
   std::optional<SystemLanguage> languageOverride;
   std::string installerPackage;
   bool internetReachable = false;
-  AppInfo::UrlOpener opener = OpenWithDesktop;
+  AppInfo::UrlOpener opener = DesktopLinkOpener();
 };
 
 State& Current() {
@@ -129,16 +123,23 @@ std::string AppInfo::OperatingSystem() {
   return std::string(names.sysname) + " " + names.release;
 }
 
-bool AppInfo::OpenURL(std::string_view url) {
+Task<bool> AppInfo::OpenURL(std::string_view url) {
   if (url.empty() || url.find('\0') != std::string_view::npos) {
     Log::Warning("AppInfo: refused to open an empty or malformed link");
-    return false;
+    return FromResult(false);
   }
   return Current().opener(std::string(url));
 }
 
 AppInfo::UrlOpener AppInfo::SetUrlOpener(UrlOpener opener) {
-  return std::exchange(Current().opener, opener ? std::move(opener) : UrlOpener(OpenWithDesktop));
+  return std::exchange(Current().opener,
+                       opener ? std::move(opener) : UrlOpener(DesktopLinkOpener()));
+}
+
+AppInfo::UrlOpener AppInfo::SetUrlOpener(ImmediateUrlOpener opener) {
+  if (!opener) return SetUrlOpener(UrlOpener());
+  return SetUrlOpener(UrlOpener(
+      [opener = std::move(opener)](const std::string& url) { return FromResult(opener(url)); }));
 }
 
 bool AppInfo::InternetReachable() {

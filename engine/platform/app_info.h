@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/async/task.h"
+
 namespace engine {
 
 enum class SystemLanguage {
@@ -26,7 +28,10 @@ enum class SystemLanguage {
 // Facts about the app and the device it runs on, as the desktop build knows them.
 class AppInfo {
  public:
-  using UrlOpener = std::function<bool(const std::string& url)>;
+  // Answers from the async loop whether the link was handed to a program that shows it.
+  using UrlOpener = std::function<Task<bool>(const std::string& url)>;
+  // An opener that knows its answer at once (a test's recording fake).
+  using ImmediateUrlOpener = std::function<bool(const std::string& url)>;
 
   // From the locale: the first entry of LANGUAGE, else LC_ALL, LC_MESSAGES, LANG;
   // "C", "POSIX" and unset give Unknown.
@@ -46,10 +51,13 @@ class AppInfo {
   static std::string DeviceModel();
   static std::string OperatingSystem();
 
-  // Opens a link in the desktop's browser or mail program; false when refused or failed.
-  static bool OpenURL(std::string_view url);
+  // Opens a link in the desktop's browser or mail program; completes with false when refused or
+  // failed (the reason is logged), never blocking a frame.
+  static Task<bool> OpenURL(std::string_view url);
   // Replaces how links are opened (tests record them); an empty opener restores the desktop one.
+  // Returns the previous opener.
   static UrlOpener SetUrlOpener(UrlOpener opener);
+  static UrlOpener SetUrlOpener(ImmediateUrlOpener opener);
 
   // Whether the game may expect the internet. The desktop build has no reachability probe, so it
   // answers false until told otherwise; tests never reach the network that way.

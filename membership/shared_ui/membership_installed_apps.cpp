@@ -1,5 +1,6 @@
 #include "membership/shared_ui/membership_installed_apps.h"
 
+#include "engine/async/fire_and_forget.h"
 #include "engine/platform/app_info.h"
 #include "membership/accounts/membership_app_catalog.h"
 
@@ -16,5 +17,6 @@ bool MembershipInstalledApps::IsInstalled(std::string_view appId) {
 
 void MembershipInstalledApps::Open(std::string_view appId) {
   if (!IsInstalled(appId)) return;
-  engine::AppInfo::OpenURL(*Scheme(appId) + "://");
+  // The opener logs a link that did not open; there is nothing else to do about it here.
+  engine::FireAndForget(engine::AppInfo::OpenURL(*Scheme(appId) + "://"), "Opening an app");
 }

@@ -99,9 +99,9 @@ TEST(AppInfoTest, OpensLinksThroughTheOpenerAndRefusesEmptyOnes) {
     return true;
   });
   testing_support::LogCapture log;
-  EXPECT_TRUE(AppInfo::OpenURL("mailto:help@example.org"));
-  EXPECT_FALSE(AppInfo::OpenURL(""));
-  EXPECT_FALSE(AppInfo::OpenURL(std::string("https://a\0b", 11)));
+  EXPECT_TRUE(AppInfo::OpenURL("mailto:help@example.org").Result());
+  EXPECT_FALSE(AppInfo::OpenURL("").Result());
+  EXPECT_FALSE(AppInfo::OpenURL(std::string("https://a\0b", 11)).Result());
   EXPECT_EQ(opened, std::vector<std::string>{"mailto:help@example.org"});
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
   engine::ProcessState::ResetAll();

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/process_state.h"
+#include "engine/platform/resources.h"
+#include "membership/accounts/membership_text.h"
+
+namespace {
+
+// Every English text the account card, the operation overlay, the app strip and the parent area
+// show, as they pass it to MembershipText. A text added to a screen goes here too.
+const std::vector<std::string> kScreenTexts = {
+    "Check your inbox for a password reset link. If it doesn’t arrive, check your spam folder or "
+    "try again.",
+    "Signed out.",
+    "Your email is verified. Thank you!",
+    "Cancelled. You can keep playing.",
+    "Sign in",
+    "Use another email",
+    "Please check the email address and password.",
+    "We couldn't sign in. Check your email and password and try again.",
+    "No account with that email. Check the spelling, or create an account.",
+    "The parent account changed. Please sign in again.",
+    "That email already has an account. Please sign in.",
+    "That account is still being deleted. Please try again a little later.",
+    "Those details belong to another account. Your existing account has not been replaced.",
+    "We couldn't finish checking your account. Please try again.",
+    "Close sign in",
+    "One account.\nA world of play.",
+    "Back to sign in",
+    "Email address",
+    "Password",
+    "Forgot password?",
+    "Sign out",
+    "Sign in instead",
+    "Back to email setup",
+    "Welcome back!",
+    "Sign in to Pellmoor +",
+    "Sign in  →",
+    "Create your parent account",
+    "Create account",
+    "Reset your password",
+    "Send reset link  →",
+    "Add email login",
+    "Keep your account and progress. Use one email across the included apps.",
+    "KEEP YOUR EXISTING ACCOUNT",
+    "Save email and password  →",
+    "Your account",
+    "Manage your parent account.",
+    "Already have an account?",
+    "Need an account?",
+    "This updates your existing account.",
+    "Please enter your email address.",
+    "Please enter your password.",
+    "Use a password between 6 and 100 characters.",
+    "Connecting your account",
+    "We're securely updating your Pellmoor + account. Please keep the app open.",
+    "Your account is ready. A verification email is on its way.",
+    "Please verify your email using the link in your inbox. You can keep playing.",
+    "Email verified.",
+    "Checking email status…",
+    "Email verification is temporarily unavailable. You can keep playing and check again later.",
+    "This email already has an account",
+    "Sign in with that email, or use Forgot password to recover your account.",
+    "OK",
+    "Try your existing account",
+    "Those details belong to a different account. Your current account and progress are unchanged.",
+    "Back to account",
+    "No account with that email",
+    "We couldn't find a parent account with that email address. Check the spelling, or create an "
+    "account if you don't have one yet.",
+    "We couldn't sign you in",
+    "Check your email and password, then try again. You can also use Forgot password.",
+    "Account deletion in progress",
+    "This parent account is being deleted. Please wait a minute, then sign in or create an account "
+    "again.",
+    "This email can't be used",
+    "This email belongs to an account that is still being deleted. Use a different email address, "
+    "or try again later.",
+    "We couldn't create the account",
+    "Check the email and password and try again, or sign in if you already have an account.",
+    "Please try again",
+    "Please check your connection and try again.",
+    "Try again",
+    "Not now",
+    "Contact support",
+    "This may take a moment.",
+    "Taking a little longer than usual. Please keep the app open.",
+    "Sound",
+    "We couldn't open the link",
+    "Please try again. Your saved progress is unchanged.",
+    "Interactive clocks, 5 difficulty levels",
+    "Music",
+    "Language",
+    "Difficulty",
+    "Clock mode",
+    "Level {0}",
+    "Settings couldn't open",
+    "Child ",
+    "Please sign in again in Parent account to load your child profiles. Your saved profiles have "
+    "not been deleted.",
+    "Cancel",
+    "Confirm",
+    "Please load your child profiles before adding another.",
+    "We couldn’t find that profile. Please reload your profiles.",
+    "Keep at least one child profile. You can change its name or avatar.",
+    "Delete this profile?",
+    "This removes the child from your profile list.",
+    "Updating your profiles",
+    "Sign out?",
+    "Your saved child profiles stay with your parent account.",
+    "Signing out",
+    "Delete your parent account?",
+    "This permanently removes your parent account, its email login, child profiles and cloud saves "
+    "across Pellmoor +.",
+    "Requesting account deletion",
+    "Your parent account, child profiles, cloud saves and login are being deleted. This runs in "
+    "the background and can take a while; the same email can be used for a new account once it "
+    "completes.",
+    "Requesting a reset link",
+    "Requesting your verification email",
+    "Your email is already verified.",
+    "Verification email requested. Please check your inbox and junk folder.",
+    "Loading your child profiles",
+    "We couldn’t open that page. Please try again.",
+    "Please keep the app open for a moment.",
+    "Nothing else was changed. You can try again when you’re ready.",
+    "We couldn’t finish that request. Your entered details are still here. Check your connection "
+    "and try again.",
+    "We couldn’t confirm your email request. Please check your inbox and junk folder before trying "
+    "again. You can keep playing.",
+    "Email requests are busy right now. Please try again in a minute.",
+    "This parent account is being deleted. Please wait a minute, then sign in again.",
+    "Your profiles changed on another device. Reload your profiles before trying again.",
+    "Please sign in to your parent account again.",
+    "A verification email was recently requested. Please wait a minute before trying again.",
+    "You’ve requested several verification emails today. Please check your inbox and junk folder, "
+    "or try again tomorrow.",
+    "Your account already has 20 child profiles. Edit an existing profile instead.",
+    "Please open your parent account and check your email address.",
+    "Saving your child’s profile",
+    "We couldn’t load your child profiles. You can still use settings and try loading profiles "
+    "again.",
+    "View all",
+    "Parent account",
+    "Help",
+    "Edit",
+    "+  Add a child",
+    "Try loading profiles again",
+    "Resend verification email",
+    "Reset password",
+    "Delete parent account",
+    "Privacy Policy",
+    "Terms of Use",
+    "On",
+    "Off",
+    "Playing now",
+    "Tap to select",
+    "Child profiles",
+    "Settings",
+    "✓ Parent account ready",
+    "Back to play",
+    "Back to Settings",
+    "Make it feel right",
+    "Sound effects",
+    "Included apps",
+    "Rate {0}",
+    "Open",
+    "Get",
+    "Who’s playing?",
+    "Choose a profile or add another child.",
+    "Sign in to your parent account to view your saved child profiles.",
+    "Your parent account",
+    "Welcome back",
+    "Sign in to your existing parent account.",
+    "✓ Email verified",
+    "Email status unavailable",
+    "You can keep playing. We’ll check again when you’re connected.",
+    "Verify your email",
+    "Tap the link in your inbox. You can keep playing.",
+    "Please wait before resending",
+    "Email resend is currently unavailable. Please contact support if you need help.",
+    "A little help, when you need it.",
+    "We’re happy to help you and your family.",
+    "Type {0} to confirm",
+    "Close",
+    "Retry",
+    "Download",
+    "Let’s reconnect your account",
+    "Let’s load your child profiles",
+    "Sign in to your parent account to continue setting up your child’s profile.",
+    "We’ll check for existing profiles before creating a new one.",
+    "Continue for now",
+    "HELLO, LITTLE EXPLORER",
+    "THEIR OWN LITTLE SPACE",
+    "Big adventures.",
+    "Another child.",
+    "A little update.",
+    "Their own profile.",
+    "Another adventure.",
+    "All their own.",
+    "Add your first child profile to get started. You can add more children in Settings.",
+    "Choose an avatar and a name they’ll recognise.",
+    "Who’s ready to play?",
+    "Add a child",
+    "Edit child profile",
+    "Save & start playing  →",
+    "Save profile  →",
+    "Choose an avatar",
+    "Choose avatar ",
+    "Name or nickname",
+    "Age (optional)",
+    "You can change these details later.",
+    "Delete profile",
+    "Please enter a name or nickname.",
+    "Enter an age from 0 to 18, or leave it blank.",
+    "Please check the profile details and try again.",
+    "Open parent settings",
+    "Your profile",
+};
+
+TEST(MembershipScreenTexts, EveryLanguageHasEveryTextTheScreensShow) {
+  engine::ProcessState::ResetAll();
+  engine::Resources::SetRoot(HORLUNE_SOURCE_RESOURCES);
+  for (const char* code : {"fr", "de", "es", "ja", "zh-Hans", "zh-Hant"}) {
+    auto table = engine::Resources::LoadJson(std::string("PellmoorStrings/") + code);
+    ASSERT_TRUE(table) << code;
+    std::vector<std::string> keys = (*table)["keys"].get<std::vector<std::string>>();
+    MembershipText::SetLanguage(code);
+    for (const std::string& text : kScreenTexts) {
+      EXPECT_NE(std::find(keys.begin(), keys.end(), text), keys.end())
+          << code << " lacks: " << text;
+      EXPECT_NE(MembershipText::T(text), text) << code << " leaves in English: " << text;
+    }
+  }
+  engine::ProcessState::ResetAll();
+}
+
+}  // namespace
