@@ -13,7 +13,6 @@
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_keyboard.h"
 #include "membership/shared_ui/membership_safe_area.h"
-#include "parent_area/parent_element_timers.h"
 #include "parent_area/parent_header.h"
 #include "parent_area/parent_info_pages.h"
 #include "parent_area/parent_scroll_indicator.h"
@@ -44,7 +43,7 @@ MembershipParentSettingsView* MembershipParentSettingsView::Create(
 MembershipParentSettingsView::MembershipParentSettingsView()
     : kit_([this](const std::string& action, const std::string& argument) { Emit(action, argument); },
            [this] { return busy_; }, nullptr),
-      choosers_(kit_),
+      choosers_(kit_, timers_),
       confirmation_(kit_),
       form_(kit_, [this](const ParentChildProfile& profile, bool creating) {
         if (ProfileSaveRequested) ProfileSaveRequested(profile, creating);
@@ -72,6 +71,7 @@ void MembershipParentSettingsView::BuildRoot() {
   panel_->SetTheme(std::move(theme));
   panel_->SetSortingOrder(kSortingOrder);
   Element& root = panel_->root();
+  timers_.Clear();
   root.Clear();
   MembershipHaptics::Attach(&root);
   root.AddClass("jx-root");
@@ -88,6 +88,7 @@ void MembershipParentSettingsView::BuildRoot() {
   }
   safe_ = root.Add<Element>("parent-safe-area");
   safe_->AddClass("jx-safe");
+  ParentViewKit::AddTooltipLayer(root);
   root.RegisterCallback(EventType::KeyDown, [this](UiEvent& event) { OnKeyDown(event); });
   root.RegisterCallback(
       EventType::PointerDown, [this](UiEvent&) { Root()->RemoveClass("jx-keyboard-navigation"); }, true);
@@ -274,7 +275,7 @@ void MembershipParentSettingsView::RenderCatalog() {
 }
 
 void MembershipParentSettingsView::Update() {
-  ParentElementTimers::RunDue();
+  timers_.RunDue();
   if (!visible_ || !panel_) return;
   if (builtGeneration_ != panel_->rootGeneration()) {
     BuildRoot();
@@ -289,6 +290,7 @@ void MembershipParentSettingsView::OnApplicationFocus(bool focused) {
 
 void MembershipParentSettingsView::OnDestroy() {
   form_.EndTextEditing();
+  timers_.Clear();
   languageChanged_.Disconnect();
   ActionRequested = nullptr;
   ProfileSaveRequested = nullptr;

@@ -8,7 +8,6 @@
 #include "membership/accounts/membership_text.h"
 #include "membership/shared_ui/membership_haptics.h"
 #include "parent_area/parent_choice_geometry.h"
-#include "parent_area/parent_element_timers.h"
 #include "parent_area/parent_script_font.h"
 
 using engine::uitk::Button;
@@ -34,7 +33,10 @@ bool ParentChoosers::Opening() {
 }
 
 void ParentChoosers::CloseLanguageMenu() {
-  if (layer_) layer_->RemoveFromParent();
+  if (layer_) {
+    timers_.Cancel(*layer_);
+    layer_->RemoveFromParent();
+  }
   layer_ = nullptr;
   menu_ = nullptr;
   packs_.Clear();
@@ -80,7 +82,7 @@ ScrollView* ParentChoosers::List(Element& parent, const char* name) {
 void ParentChoosers::StartPackRefresh() {
   if (packs_.empty()) return;
   Element* backdrop = layer_;
-  ParentElementTimers::Every(*backdrop, kPackRefreshSeconds, [this, backdrop] {
+  timers_.Every(*backdrop, kPackRefreshSeconds, [this, backdrop] {
     if (layer_ == backdrop) packs_.Refresh();
   });
 }
@@ -204,7 +206,7 @@ void ParentChoosers::ShowOptionMenu(Element& anchor, const std::vector<std::stri
   int count = static_cast<int>(options.size());
   // The anchor's place is known once the menu has been laid out with the page.
   Element* backdrop = layer_;
-  ParentElementTimers::Once(*backdrop, 0, [this, backdrop, &anchor, count, preferred, rowHeight] {
+  timers_.Once(*backdrop, 0, [this, backdrop, &anchor, count, preferred, rowHeight] {
     if (layer_ == backdrop) PositionLanguageMenu(anchor, count, preferred, rowHeight);
   });
   StartPackRefresh();
@@ -246,7 +248,7 @@ void ParentChoosers::ConfirmChoice(Element* list, Element* row, std::function<vo
   Element* backdrop = layer_;
   // Disabled but not dimmed, and still hit: the sheet cannot be used twice, nor anything behind it.
   backdrop->SetEnabled(false, false);
-  ParentElementTimers::Once(*backdrop, kConfirmSeconds, [this, backdrop, apply = std::move(apply)] {
+  timers_.Once(*backdrop, kConfirmSeconds, [this, backdrop, apply = std::move(apply)] {
     if (layer_ == backdrop) CloseLanguageMenu();
     apply();
   });

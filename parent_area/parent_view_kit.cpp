@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/sprites.h"
+#include "engine/uitk/tooltip.h"
 #include "membership/accounts/membership_text.h"
 #include "membership/shared_ui/membership_settings_icon.h"
 
@@ -159,6 +160,19 @@ void ParentViewKit::SetShown(Element& element, bool shown) {
 }
 
 void ParentViewKit::SetTooltip(Element& element, std::string text) {
-  element.SetName(element.name());
-  static_cast<void>(text);
+  element.RegisterCallback(engine::uitk::EventType::PointerMove, [text](engine::uitk::UiEvent& event) {
+    Element* root = event.currentTarget->root();
+    auto* tip = root->Q<engine::uitk::Tooltip>(kTooltipName);
+    if (!tip) return;
+    if (tip->IndexInParent() != static_cast<int>(root->children().size()) - 1) tip->MoveTo(*root);
+    tip->ShowFor(*event.currentTarget, text);
+    event.StopPropagation();  // the root hides the tip for moves that reach it
+  });
+}
+
+void ParentViewKit::AddTooltipLayer(Element& root) {
+  auto* tip = root.Add<engine::uitk::Tooltip>(kTooltipName);
+  tip->AddClass("jx-tooltip");
+  root.RegisterCallback(engine::uitk::EventType::PointerMove, [tip](engine::uitk::UiEvent&) { tip->Hide(); });
+  root.RegisterCallback(engine::uitk::EventType::PointerDown, [tip](engine::uitk::UiEvent&) { tip->Hide(); }, true);
 }

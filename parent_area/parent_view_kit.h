@@ -56,7 +56,11 @@ class ParentViewKit {
                                     const std::string& selectedId, std::function<void()> click) const;
 
   static void SetShown(engine::uitk::Element& element, bool shown);
+  // A short text shown beside the element while the pointer rests on it.
   static void SetTooltip(engine::uitk::Element& element, std::string text);
+  // The one tip of a document, over everything in `root`.
+  static void AddTooltipLayer(engine::uitk::Element& root);
+  static constexpr const char* kTooltipName = "parent-tooltip";
   static void AddClasses(engine::uitk::Element& element, std::initializer_list<const char*> classes);
 
  private:

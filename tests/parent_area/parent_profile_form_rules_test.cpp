@@ -16,6 +16,7 @@ constexpr const char* kBadAge = "Enter an age from 0 to 18, or leave it blank.";
 constexpr const char* kBadProfile = "Please check the profile details and try again.";
 
 TEST(ParentProfileFormRulesTest, EachEntryIsCheckedInTurn) {
+  const std::string tooLong(81, 'a');
   const struct {
     const char* name;
     const char* age;
@@ -38,7 +39,7 @@ TEST(ParentProfileFormRulesTest, EachEntryIsCheckedInTurn) {
       {"", "", kNoName, 0, false},
       // outside the basic plane: a surrogate pair the shared list refuses
       {"Mia \U0001F600", "", kBadProfile, 0, false},
-      {std::string(81, 'a').c_str(), "", kBadProfile, 0, false},
+      {tooLong.c_str(), "", kBadProfile, 0, false},
   };
   for (const auto& c : cases) {
     auto outcome = ParentProfileFormRules::Check(Draft(), c.name, c.age);
