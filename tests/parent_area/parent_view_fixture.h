@@ -53,6 +53,9 @@ class ParentViewTest : public ::testing::Test {
 
   // A press and release at the element's centre, as a pointer would.
   void Click(engine::uitk::Element& element) {
+    // Where the element is drawn now: a sheet's grid settles in the layout after it opens.
+    Panel().Refresh();
+    Panel().Refresh();
     engine::uitk::Box box = element.worldBox();
     engine::Vec2 at{box.x + box.width / 2, box.y + box.height / 2};
     Panel().PointerDown(at);
