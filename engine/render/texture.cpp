@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <atomic>
 #include <string>
@@ -44,6 +45,16 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
   }
   SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
   return std::shared_ptr<Texture>(new Texture(surface));
+}
+
+std::shared_ptr<Texture> Texture::FromPngBytes(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!source) return nullptr;
+  // Only what starts as a PNG reaches the decoder: SDL_image leaks a little on what it cannot parse.
+  SDL_Surface* surface = IMG_isPNG(source) ? IMG_LoadPNG_RW(source) : nullptr;
+  SDL_RWclose(source);
+  return FromSurface(surface);
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height) {

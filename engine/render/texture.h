@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 struct SDL_Surface;
 
@@ -20,6 +21,8 @@ class Texture {
   // Takes ownership of `surface` and converts it to RGBA; null when the surface is null or cannot
   // be converted.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+  // The pixels of a PNG file's bytes; null when they are not a PNG that decodes.
+  static std::shared_ptr<Texture> FromPngBytes(std::string_view bytes);
   // A transparent texture of the given size; null when the size is not positive.
   static std::shared_ptr<Texture> Create(int width, int height);
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/uitk/panel.h"
+#include "engine/uitk/tree_changes.h"
 
 namespace engine::uitk {
 
 Element::Element(std::string name) : name_(std::move(name)) {}
 
 Element::~Element() {
+  TreeChanges::Forget(*this);
   if (Panel* owner = panel()) owner->Forget(*this);
 }
 
@@ -65,16 +67,32 @@ Element* Element::Insert(int index, std::unique_ptr<Element> child) {
 }
 
 void Element::MoveTo(Element& newParent, int index) {
-  if (&newParent == this) return;
+  if (!parent_ || !CanMoveUnder(newParent)) return;
+  if (TreeChanges::held()) TreeChanges::DeferMove(*this, newParent, index);
+  else MoveNow(newParent, index);
+}
+
+bool Element::CanMoveUnder(const Element& newParent) const {
   for (const Element* up = &newParent; up; up = up->parent_)
-    if (up == this) return;  // never under its own subtree
-  std::unique_ptr<Element> self = RemoveFromParent();
+    if (up == this) return false;  // never under its own subtree
+  return true;
+}
+
+void Element::MoveNow(Element& newParent, int index) {
+  if (!CanMoveUnder(newParent)) return;
+  std::unique_ptr<Element> self = DetachNow();
   if (!self) return;
   if (index < 0) index = static_cast<int>(newParent.children_.size());
   newParent.Insert(index, std::move(self));
 }
 
 std::unique_ptr<Element> Element::RemoveFromParent() {
+  if (!TreeChanges::held()) return DetachNow();
+  if (parent_) TreeChanges::DeferRemoval(*this);
+  return nullptr;
+}
+
+std::unique_ptr<Element> Element::DetachNow() {
   if (!parent_) return nullptr;
   Element* oldParent = parent_;
   if (Panel* owner = panel()) owner->Forget(*this);
@@ -95,7 +113,11 @@ int Element::IndexInParent() const {
 }
 
 void Element::Clear() {
-  while (!children_.empty()) children_.back()->RemoveFromParent();
+  if (TreeChanges::held()) {
+    for (const auto& child : children_) TreeChanges::DeferRemoval(*child);
+    return;
+  }
+  while (!children_.empty()) children_.back()->DetachNow();
 }
 
 Element* Element::Q(std::string_view name) {
@@ -163,6 +185,7 @@ void Element::RegisterCallback(EventType type, Callback callback, bool trickleDo
 }
 
 void Element::HandleEvent(UiEvent& event) {
+  TreeChanges::Hold hold;
   event.currentTarget = this;
   // A copy, so a callback may register more without invalidating the walk.
   std::vector<Registered> callbacks = callbacks_;

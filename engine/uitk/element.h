@@ -48,7 +48,8 @@ class Element {
   // "hover", "active", "focus", "disabled" and "checked" as the element is now.
   virtual bool InState(std::string_view state) const;
 
-  // The tree. Adding an element that has a parent moves it.
+  // The tree. Adding an element that has a parent moves it. While events are being delivered,
+  // removals and moves wait until the delivery ends (see TreeChanges); adding is immediate.
   Element* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Element>>& children() const { return children_; }
   template <class T, class... Args>
@@ -61,8 +62,10 @@ class Element {
   Element* Insert(int index, std::unique_ptr<Element> child);
   // Moves this element under `newParent` at `index` (appended when out of range).
   void MoveTo(Element& newParent, int index = -1);
+  // The element, detached; null while a delivery runs, after which it is detached and freed.
   std::unique_ptr<Element> RemoveFromParent();
   int IndexInParent() const;
+  // Removes and frees every child (the ones it has now, once a running delivery ends).
   void Clear();
 
   // The first element of the subtree (this one included) with `name`, in tree order.
@@ -132,6 +135,7 @@ class Element {
   friend class Panel;
   friend class FlexLayout;
   friend class StyleResolver;
+  friend class TreeChanges;
 
   struct Registered {
     EventType type;
@@ -144,6 +148,9 @@ class Element {
   };
 
   void SetPanel(Panel* panel);
+  std::unique_ptr<Element> DetachNow();
+  void MoveNow(Element& newParent, int index);
+  bool CanMoveUnder(const Element& newParent) const;
 
   std::string name_;
   std::vector<std::string> classes_;

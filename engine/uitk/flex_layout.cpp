@@ -47,11 +47,11 @@ Align SelfAlign(const ComputedStyle& child, const ComputedStyle& parent) {
 
 struct FlexLayout::Item {
   Element* element;
-  Spacing margin;
+  Spacing margin{};
   float base = 0;
   float hypothetical = 0;
-  Size minMain, maxMain, minCross, maxCross;
-  Size definiteCross;  // from the item's own cross size
+  Size minMain{}, maxMain{}, minCross{}, maxCross{};
+  Size definiteCross{};  // from the item's own cross size
   float target = 0;
   float cross = 0;
   bool frozen = false;
@@ -110,7 +110,7 @@ Vec2 FlexLayout::Node(Element& element, Size width, Size height, Size containing
 
   std::vector<Item> items;
   for (const auto& child : element.children_)
-    if (InFlow(*child)) items.push_back({child.get(), {}});
+    if (InFlow(*child)) items.push_back({.element = child.get()});
 
   if (items.empty()) {
     // A box whose size is given needs no measuring of what it shows.

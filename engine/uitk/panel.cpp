@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/screen.h"
 #include "engine/input/event_system.h"
@@ -12,6 +13,7 @@
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/painter_2d.h"
 #include "engine/uitk/style_resolver.h"
+#include "engine/uitk/tree_changes.h"
 
 namespace engine::uitk {
 
@@ -31,7 +33,8 @@ void Panel::SetRoot(std::unique_ptr<Element> root) {
   root_->SetPanel(nullptr);
   focused_ = hovered_ = pressed_ = nullptr;
   skins_.clear();
-  root_ = std::move(root);
+  // A delivery may still be walking the old tree.
+  TreeChanges::Keep(std::exchange(root_, std::move(root)));
   root_->SetPanel(this);
   root_->MarkDirtyStyle();
   laidOutSize_ = {-1, -1};
@@ -73,6 +76,7 @@ void Panel::SetTheme(Theme theme) {
 }
 
 void Panel::Refresh() {
+  TreeChanges::Hold hold;  // geometry callbacks may rebuild what is being walked
   StyleResolver::Resolve(*root_, theme_);
   Vec2 panelSize = size();
   if (root_->layoutDirty_ || !(laidOutSize_ == panelSize)) {
@@ -96,7 +100,9 @@ void Panel::SendGeometryChanges(Element& element, float parentX, float parentY) 
     event.phase = Phase::AtTarget;
     element.HandleEvent(event);
   }
-  for (const auto& child : element.children_) SendGeometryChanges(*child, world.x, world.y);
+  // By index: a callback may add children meanwhile.
+  for (std::size_t i = 0; i < element.children_.size(); ++i)
+    SendGeometryChanges(*element.children_[i], world.x, world.y);
 }
 
 namespace {
@@ -126,9 +132,7 @@ std::vector<Element*> PathTo(Element* target) {
 
 Element* Panel::Pick(Vec2 point) {
   Refresh();
-  Element* hit = PickIn(*root_, point);
-  // The bare root covers the screen but takes no hits, so canvases below stay reachable.
-  return hit == root_.get() ? nullptr : hit;
+  return PickIn(*root_, point);
 }
 
 Vec2 Panel::ScreenToPanel(Vec2 screen) const {
@@ -137,6 +141,7 @@ Vec2 Panel::ScreenToPanel(Vec2 screen) const {
 }
 
 void Panel::Dispatch(UiEvent& event) {
+  TreeChanges::Hold hold;
   std::vector<Element*> path = PathTo(event.target);
   if (path.empty()) return;
   for (std::size_t i = 0; i + 1 < path.size() && !event.stopped; ++i) {
@@ -154,6 +159,7 @@ void Panel::Dispatch(UiEvent& event) {
 }
 
 void Panel::PointerDown(Vec2 point, int pointerId) {
+  TreeChanges::Hold hold;
   Element* target = Pick(point);
   Element* old = pressed_;
   pressed_ = target;
@@ -165,18 +171,19 @@ void Panel::PointerDown(Vec2 point, int pointerId) {
   Element* focusTarget = target;
   while (focusTarget && !focusTarget->focusable()) focusTarget = focusTarget->parent();
   Focus(focusTarget);
-  UiEvent event{EventType::PointerDown, target};
+  UiEvent event{.type = EventType::PointerDown, .target = target};
   event.position = point;
   event.pointerId = pointerId;
   Dispatch(event);
 }
 
 void Panel::PointerUp(Vec2 point, int pointerId) {
+  TreeChanges::Hold hold;
   Element* pressed = pressed_;
   pressed_ = nullptr;
   if (!pressed) return;
   pressed->MarkDirtyStyle();
-  UiEvent up{EventType::PointerUp, pressed};
+  UiEvent up{.type = EventType::PointerUp, .target = pressed};
   up.position = point;
   up.pointerId = pointerId;
   Dispatch(up);
@@ -184,7 +191,7 @@ void Panel::PointerUp(Vec2 point, int pointerId) {
   if (dragged_) return;
   for (Element* over = Pick(point); over; over = over->parent()) {
     if (over != pressed) continue;
-    UiEvent click{EventType::Click, pressed};
+    UiEvent click{.type = EventType::Click, .target = pressed};
     click.position = point;
     click.pointerId = pointerId;
     Dispatch(click);
@@ -193,11 +200,12 @@ void Panel::PointerUp(Vec2 point, int pointerId) {
 }
 
 void Panel::PointerMove(Vec2 point) {
+  TreeChanges::Hold hold;
   SetHovered(Pick(point));
   if (pressed_ && (point - pressPoint_).Length() * scale() >= EventSystem::kDragThreshold) dragged_ = true;
   Element* target = pressed_ ? pressed_ : hovered_;
   if (!target) return;
-  UiEvent move{EventType::PointerMove, target};
+  UiEvent move{.type = EventType::PointerMove, .target = target};
   move.position = point;
   Dispatch(move);
 }
@@ -233,22 +241,24 @@ std::vector<Element*> Panel::FocusOrder() {
 }
 
 void Panel::Focus(Element* element) {
+  TreeChanges::Hold hold;
   if (element == focused_) return;
   Element* old = focused_;
   focused_ = element;
   if (old) {
     old->MarkDirtyStyle();
-    UiEvent out{EventType::FocusOut, old};
+    UiEvent out{.type = EventType::FocusOut, .target = old};
     old->HandleEvent(out);
   }
   if (element) {
     element->MarkDirtyStyle();
-    UiEvent in{EventType::FocusIn, element};
+    UiEvent in{.type = EventType::FocusIn, .target = element};
     element->HandleEvent(in);
   }
 }
 
 void Panel::KeyDown(Key key, bool shift) {
+  TreeChanges::Hold hold;
   Refresh();
   if (key == Key::Tab) {
     std::vector<Element*> order = FocusOrder();
@@ -260,15 +270,16 @@ void Panel::KeyDown(Key key, bool shift) {
     Focus(order[index]);
     return;
   }
-  UiEvent event{EventType::KeyDown, focused_ ? focused_ : root_.get()};
+  UiEvent event{.type = EventType::KeyDown, .target = focused_ ? focused_ : root_.get()};
   event.key = key;
   event.shift = shift;
   Dispatch(event);
 }
 
 void Panel::TextInput(std::string_view utf8) {
+  TreeChanges::Hold hold;
   if (!focused_ || utf8.empty()) return;
-  UiEvent event{EventType::TextInput, focused_};
+  UiEvent event{.type = EventType::TextInput, .target = focused_};
   event.text = std::string(utf8);
   Dispatch(event);
 }

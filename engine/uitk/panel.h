@@ -53,7 +53,8 @@ class Panel : public Component,
   // Styles and lays out now when something changed; sends geometry changes.
   void Refresh();
   // The topmost pickable element at a point in panel units, skipping hidden, ignored and
-  // clipped-away elements; null when none.
+  // clipped-away elements; null when none. The root is ignored unless its style sets
+  // "picking-mode: position".
   Element* Pick(Vec2 point);
   Vec2 ScreenToPanel(Vec2 screen) const;
 

@@ -49,6 +49,9 @@ ComputedStyle StyleResolver::Compute(const Element& element, const ComputedStyle
   for (const Match& match : matches) match.style->MergeInto(cascaded);
   element.inlineStyleRead().MergeInto(cascaded);
   ComputedStyle computed = parent ? ComputedStyle::InheritedFrom(*parent) : ComputedStyle{};
+  // A panel's root covers the screen, so by default it lets taps through to what lies below;
+  // a modal backdrop's style sets "picking-mode: position" to stop them.
+  if (!parent) computed.picking = Picking::Ignore;
   computed.Apply(cascaded);
   return computed;
 }

@@ -32,12 +32,12 @@ struct UiEvent {
   Element* target = nullptr;
   Element* currentTarget = nullptr;
   Phase phase = Phase::AtTarget;
-  Vec2 position;
+  Vec2 position{};
   int pointerId = 0;
   Key key = Key::None;
   bool shift = false;
   // Text typed (TextInput), whole as the input method composed it.
-  std::string text;
+  std::string text{};
 
   // No element after the current one sees the event.
   void StopPropagation() { stopped = true; }

@@ -335,6 +335,7 @@ void DigitalToAnalogControl::updateHitCollider(engine::Collider2D& collision, bo
       finger.GetChild(isDigToAnalog ? kFingerDigitalCopies : kFingerAnalogCopies);
   const int index = touched.transform().GetSiblingIndex();
   if (!copies || index >= copies->childCount()) return;
+  HideWrongMark();
   engine::GameObject* copy = copies->GetChild(index);
   copy->SetActive(true);
   CopyLook(touched, *copy, isDigToAnalog);
@@ -369,6 +370,7 @@ void DigitalToAnalogControl::updateEndMove(engine::Vec2 /*click*/, bool /*isDrag
     } else {
       PlaySlot(kWrongDropSlot);
       touched.SetActive(true);
+      ShowWrongMark(touched);
     }
   }
   isCorrect = false;
@@ -385,13 +387,27 @@ void DigitalToAnalogControl::CorrectAnswer() {
   AnswerRight();
 }
 
+void DigitalToAnalogControl::ShowWrongMark(const engine::GameObject& over) {
+  engine::GameObject* mark = wrongMark.get();
+  if (!mark) return;
+  mark->transform().SetPosition(over.transform().position());
+  mark->SetActive(true);
+  Invoke(&DigitalToAnalogControl::HideWrongMark, kWrongMarkSeconds);
+}
+
+void DigitalToAnalogControl::HideWrongMark() {
+  CancelInvoke(&DigitalToAnalogControl::HideWrongMark);
+  if (engine::GameObject* mark = wrongMark.get()) mark->SetActive(false);
+}
+
 void DigitalToAnalogControl::NewGame() {
+  HideWrongMark();
   for (int i = 0; i < totalNumQuestChoices; ++i) {
     engine::GameObject* design = Child(questParent, i);
     design->SetActive(false);
     if (isDigToAnalog) continue;
-    for (int digit = 0; digit < kDigits; ++digit) SetText(*design, digit, "0");
-    SetText(*design, kAmPmText, "");
+    // Blank until the hidden run ends: a digital clock reading 00:00 would be a wrong time.
+    for (int digit = 0; digit <= kAmPmText; ++digit) SetText(*design, digit, "");
   }
   for (int i = 0; i < totalNumChoices; ++i) {
     for (const auto* parent : {&choice_1, &choice_2, &ansParent}) {

@@ -47,6 +47,7 @@ class DigitalToAnalogControl : public GameFrame,
   static constexpr float kFirstRunStepDelay = 0.01f;
   static constexpr float kChoicesDelay = 0.2f;
   static constexpr float kHintDelay = 0.5f;
+  static constexpr float kWrongMarkSeconds = 1.0f;
   // Children of a direction's root, and of a digital design.
   static constexpr int kQuestion = 0;
   static constexpr int kFirstChoice = 1;
@@ -64,6 +65,8 @@ class DigitalToAnalogControl : public GameFrame,
   engine::Ref<PlayerUtils> controlCollid;
   engine::Ref<engine::GameObject> answerPlace;
   engine::Ref<BlinkEffect> blinkEffect;
+  // The cross shown over a clock that went back after a wrong drop.
+  engine::Ref<engine::GameObject> wrongMark;
   engine::Ref<engine::GameObject> rotateSky;
   engine::Ref<engine::SpriteRenderer> nightRoom;
 
@@ -112,6 +115,7 @@ class DigitalToAnalogControl : public GameFrame,
   void ShowDigitalClock();
   void ShowAnalogClock();
   void NewGame();
+  void HideWrongMark();
 
   void randomTime();
   void countRotation(const ClockAngles& nextfinalAngle, bool pm);
@@ -144,5 +148,6 @@ class DigitalToAnalogControl : public GameFrame,
                     const std::string& minuteText, bool pm) const;
   void MakeWrongDigitalTime();
   void HintFromRightChoice();
+  void ShowWrongMark(const engine::GameObject& over);
   void PlaySlot(int slot);
 };

@@ -83,7 +83,7 @@ GameObject* MakeDigital(GameObject* parent, int design, Vec2 size) {
   const float digitX[] = {-150, -85, 5, 70};
   const char* names[] = {"HourTens", "HourUnits", "MinuteTens", "MinuteUnits"};
   for (int digit = 0; digit < DigitalToAnalogControl::kDigits; ++digit)
-    DigitalText(names[digit], object, digitX[digit] * w, 70 * w, digitSize, kDigitInk, "0");
+    DigitalText(names[digit], object, digitX[digit] * w, 70 * w, digitSize, kDigitInk, "");
   DigitalText("AmPm", object, 160 * w, 90 * w, static_cast<int>(44 * w), kAmPmInk, "");
   object->SetActive(false);
   return object;
@@ -171,6 +171,10 @@ void BuildSlot(GameObject* canvas, DigitalToAnalogControl& control) {
   slot->gameObject().SetTag("ActiveZone");
   slot->gameObject().AddComponent<engine::BoxCollider2D>()->size = kSlotSize;
   control.answerPlace = &slot->gameObject();
+  GameObject& mark = Picture("WrongMark", canvas, kSlotAt, {200, 200},
+                             "Games/TakeTheQuiz/cross")->gameObject();
+  mark.SetActive(false);
+  control.wrongMark = &mark;
   Picture("Arrow", canvas, {(kQuestionAt.x + kSlotAt.x) / 2.0f + 20.0f, kSlotAt.y}, {110, 66},
           Art("arrow"));
 }
@@ -191,7 +195,7 @@ void BuildAudio(GameObject* canvas, DigitalToAnalogControl& control) {
   GameObject* audio = GameObject::Create("GameAudio", canvas);
   const std::array<const char*, DigitalToAnalogControl::kAudioSlots> clips{
       SoundClips::kClockSpinTick, "Sounds/RunEndBell", "Sounds/RunEndBeep", "Sounds/DaySound",
-      "Sounds/MidnightSound",     "Sounds/NightSound", "Sounds/DropBack",   "Sounds/PickUp"};
+      "Sounds/MidnightSound",     "Sounds/NightSound", SoundClips::kWrongAnswer, "Sounds/PickUp"};
   for (int slot = 0; slot < DigitalToAnalogControl::kAudioSlots; ++slot) {
     auto* source = audio->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
@@ -225,7 +229,8 @@ void BuildMatchTheClockScene() {
       BuildDirection("DigitalToAnalogChoices", canvas, Kind::Analog, Kind::Digital);
   control->analogToDigitalChoices =
       BuildDirection("AnalogToDigitalChoices", canvas, Kind::Digital, Kind::Analog);
-  // The held clock and the hint are drawn above every clock.
+  // The wrong mark, the held clock and the hint are drawn above every clock.
+  canvas->transform().Find("WrongMark")->SetSiblingIndex(canvas->childCount() - 1);
   canvas->transform().Find("Finger")->SetSiblingIndex(canvas->childCount() - 1);
   control->hintHand =
       &Picture("HintHand", canvas, {0, 0}, {240, 240}, CommonArt("hint_hand"))->gameObject();

@@ -82,7 +82,9 @@ std::int32_t TimeQuizControl::MinuteChoices(std::int32_t clockLevel) {
 }
 
 bool TimeQuizControl::SingularInSpanish(std::int32_t hour, std::int32_t minute) {
-  return (hour == 0 && minute > 30) || (hour == 1 && minute <= 30);
+  // Up to :44 the minutes are said forward from the hour, except :35 and :40 ("menos").
+  const bool forward = minute <= 30 || (minute < 45 && minute != 35 && minute != 40);
+  return (hour == 1 && forward) || (hour == 0 && !forward);
 }
 
 ClockAngles TimeQuizControl::Angles(std::int32_t timeCode, std::int32_t clockLevel) {

@@ -69,7 +69,8 @@ class TimeQuizControl : public GameFrame {
   static float MinuteStep(std::int32_t clockLevel);
   // How many minute indices a level has.
   static std::int32_t MinuteChoices(std::int32_t clockLevel);
-  // Spanish names one o'clock in the singular: "la una", "las doce menos veinte" is not.
+  // Spanish names one o'clock in the singular: "la una", "la una menos cuarto"; "las doce y
+  // treinta y un minutos" is not.
   static bool SingularInSpanish(std::int32_t hour, std::int32_t minute);
 
  protected:

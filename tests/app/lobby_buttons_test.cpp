@@ -131,10 +131,12 @@ TEST(LobbyLeaveTest, TheMatchDirectionStaysForLaterVisitsUntilAnotherIsChosen) {
   ASSERT_EQ(run.ActiveScene(), MainControl::kMatchScene);
   run.OpenLobby();
   run.test.StepSeconds(1.0f);
-  EXPECT_EQ(engine::Prefs::GetInt(MainControl::kMatchDirectionKey), 1);
+  EXPECT_EQ(engine::Prefs::GetInt(MainControl::kMatchDirectionKey),
+            GameCatalogEntries()[7].matchDirection);
   run.ScrollToShow(run.Card(6));
   run.Tap(run.Card(6));
-  EXPECT_EQ(engine::Prefs::GetInt(MainControl::kMatchDirectionKey, -1), 0);
+  EXPECT_EQ(engine::Prefs::GetInt(MainControl::kMatchDirectionKey, -1),
+            GameCatalogEntries()[6].matchDirection);
 }
 
 TEST(LobbyLeaveTest, TheCityLeavesTheScreenStateToTheCity) {

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +167,37 @@ TEST_F(UploadedPixelsTest, ReleasedArtGoesWithItsLastUserAndIsReadAgainWhenLoade
   EXPECT_FALSE(kept.expired());
   ASSERT_NE(engine::Sprites::Load("Art/vector"), nullptr);
   EXPECT_EQ(engine::Sprites::ReadsFromFiles(), reads + 1);
+}
+
+// PNG bytes as a download brings them.
+std::string PngBytes(const Texture& texture) {
+  testing_support::TempFolder folder;
+  std::filesystem::path file = folder.path() / "icon.png";
+  IMG_SavePNG(texture.surface(), file.c_str());
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TextureFromPngBytes, DecodesAPngAndRefusesAnythingElse) {
+  std::shared_ptr<Texture> original = Pattern(33, 17);
+  std::string png = PngBytes(*original);
+  std::shared_ptr<Texture> decoded = Texture::FromPngBytes(png);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->width(), 33);
+  EXPECT_EQ(decoded->height(), 17);
+  EXPECT_EQ(Bytes(*decoded), Bytes(*original));
+
+  const struct {
+    const char* what;
+    std::string bytes;
+  } refused[] = {
+      {"nothing", ""},
+      {"a PNG cut short", png.substr(0, png.size() / 2)},
+      {"only the signature", png.substr(0, 8)},
+      {"another format", "GIF89a\x01\x00\x01\x00"},
+      {"text", "<svg xmlns='http://www.w3.org/2000/svg'/>"},
+  };
+  for (const auto& r : refused) EXPECT_EQ(Texture::FromPngBytes(r.bytes), nullptr) << r.what;
 }
 
 }  // namespace

@@ -170,6 +170,25 @@ TEST_F(UitkPanelTest, SharesOneHitOrderWithCanvases) {
   EXPECT_EQ(engine::PointerRaycast::Topmost({10, 10}), &panel->gameObject());
 }
 
+TEST_F(UitkPanelTest, TheRootTakesHitsOnlyWhenItsStyleSaysSo) {
+  engine::Canvas* below = ui_test::MakeCanvas("Below", 20000);
+  ui_test::MakeImage("BelowImage", &below->gameObject(), {0, 0}, {1, 1});
+  panel->SetSortingOrder(25000);
+  test.Step();
+  EXPECT_EQ(engine::PointerRaycast::Topmost({700, 300})->name(), "BelowImage");
+  // A modal backdrop: the root's own style stops taps reaching what lies below.
+  Theme theme;
+  theme.Add(StyleSheet::Parse("#root { picking-mode: position; background-color: rgba(0, 0, 0, 0.5); }"));
+  panel->SetTheme(std::move(theme));
+  EXPECT_EQ(engine::PointerRaycast::Topmost({700, 300}), &panel->gameObject());
+  EXPECT_EQ(panel->Pick({700, 500}), &panel->root());
+  int clicks = 0;
+  panel->root().RegisterCallback(EventType::Click, [&](UiEvent&) { ++clicks; });
+  panel->PointerDown({700, 500});
+  panel->PointerUp({700, 500});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UitkPanelTest, ScrollViewKeepsItsOffsetInsideTheContent) {
   auto* scroll = panel->root().Add<engine::uitk::ScrollView>("scroll");
   scroll->inlineStyle().height = engine::uitk::Length::Px(100);

@@ -13,6 +13,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/text.h"
 #include "games/match_the_clock/blink_effect.h"
+#include "games/match_the_clock/match_the_clock_game.h"
 #include "games/match_the_clock/match_the_clock_scene.h"
 #include "services/player/game_user_manager.h"
 #include "support/game_session.h"
@@ -59,6 +60,19 @@ class MatchSession : public testing_support::GameSession {
     test.Step();
   }
   engine::Vec3 Slot() const { return control->answerPlace->transform().position(); }
+  static bool Digital(const GameObject& design) {
+    return design.GetComponentInChildren<engine::Text>() != nullptr;
+  }
+  GameObject& Question() const {
+    return *control->questParent->GetChild(control->randomQuestClockIndex);
+  }
+  // The four digits of an active digital question, as the child reads them.
+  std::string QuestionDigits() const {
+    std::string digits;
+    for (int digit = 0; digit < Control::kDigits; ++digit)
+      digits += Question().GetChild(digit)->GetComponent<engine::Text>()->text();
+    return digits;
+  }
   engine::Vec3 OffTheSlot() const { return Slot() + engine::Vec3{0, -4.2f, 0}; }
 
   Control* control = nullptr;
@@ -102,6 +116,64 @@ TEST(MatchTheClockTest, TheDirectionComesFromTheLobbysPreferenceAndDefaultsToAnA
     const bool digitalChoice = game.Choice(0).GetComponentInChildren<engine::Text>() != nullptr;
     EXPECT_EQ(digitalChoice, c.digToAnalog);
   }
+}
+
+// Each lobby card opens the game its picture and label show.
+TEST(MatchTheClockTest, EachLobbyCardAsksWithTheKindOfClockItsPictureStartsFrom) {
+  struct Case {
+    const GameEntry& card;
+    const char* picture;
+    bool digitalQuestion;
+  };
+  for (const Case& c : {Case{kDigitalToAnalogGame, "Lobby/game_digital_to_analog", true},
+                        Case{kAnalogToDigitalGame, "Lobby/game_analog_to_digital", false}}) {
+    SCOPED_TRACE(c.picture);
+    ASSERT_EQ(c.card.picture, c.picture);
+    ASSERT_TRUE(c.card.matchDirection);
+    MatchSession game(*c.card.matchDirection);
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    EXPECT_EQ(MatchSession::Digital(game.Question()), c.digitalQuestion);
+    EXPECT_EQ(MatchSession::Digital(game.Choice(0)), !c.digitalQuestion);
+    EXPECT_EQ(MatchSession::Digital(game.Choice(1)), !c.digitalQuestion);
+  }
+}
+
+TEST(MatchTheClockTest, ADigitalQuestionNeverReadsMidnightWhileItsTimeIsHidden) {
+  MatchSession game(1, ClockMode::AMPMNormal, 0, 7);
+  for (int question = 0; question < 3; ++question) {
+    while (!game.QuestionOpen()) {
+      if (game.control->questParent && game.Question().activeInHierarchy()) {
+        ASSERT_NE(game.QuestionDigits(), "0000") << "question " << question;
+      }
+      game.test.Step();
+    }
+    EXPECT_EQ(game.QuestionDigits().size(), 4u);
+    game.Carry(game.RightChoice(), game.Slot());
+    game.test.Step();
+  }
+}
+
+TEST(MatchTheClockTest, AWrongDropShowsTheCrossOverTheClockThatWentBack) {
+  MatchSession game(0);
+  ASSERT_TRUE(game.WaitForOpenQuestion());
+  GameObject& mark = *game.control->wrongMark;
+  EXPECT_FALSE(mark.activeSelf());
+  const int wrongChoice = 1 - game.RightChoice();
+  game.Carry(wrongChoice, game.Slot());
+  ASSERT_TRUE(mark.activeInHierarchy());
+  EXPECT_LT((mark.transform().position() - game.Choice(wrongChoice).transform().position())
+                .xy()
+                .Length(),
+            0.01f);
+  const auto& effect = game.control->audioSource[Control::kWrongDropSlot];
+  EXPECT_TRUE(effect->isPlaying());
+  EXPECT_EQ(effect->clip->name(), "WrongAnswer");
+  game.test.StepSeconds(1.1f);
+  EXPECT_FALSE(mark.activeSelf());
+  // The right drop after it shows no cross.
+  game.Carry(game.RightChoice(), game.Slot());
+  EXPECT_FALSE(mark.activeSelf());
+  EXPECT_EQ(CompleteCountOf<Control>(), 1);
 }
 
 TEST(MatchTheClockTest, TheSoundOfTheTimeOfDayFollowsTheDialAngle) {

@@ -234,20 +234,23 @@ TEST(TakeTheQuizTest, SpanishAsksInTheSingularOnlyAroundOneOClockAndGermanCloses
       // The sentence already holds the article; the caption must not say it again.
       if (std::string(c.language) == "es") {
         EXPECT_FALSE(caption.starts_with("la ") || caption.starts_with("las ")) << caption;
+        EXPECT_EQ(caption.starts_with("una "), singular) << caption;
       }
     }
   }
 }
 
-TEST(TakeTheQuizTest, SingularSpanishTimesAreOneToHalfPastOneAndTheLastHalfHourBeforeOne) {
+TEST(TakeTheQuizTest, SingularSpanishTimesAreTheOnesSaidWithOne) {
   struct Case {
     std::int32_t hour;
     std::int32_t minute;
     bool singular;
   };
   for (const Case& c :
-       {Case{1, 0, true}, Case{1, 30, true}, Case{1, 31, false}, Case{0, 31, true},
-        Case{0, 30, false}, Case{0, 59, true}, Case{2, 0, false}, Case{11, 45, false}}) {
+       {Case{1, 0, true},   Case{1, 30, true},   Case{1, 31, true},  Case{1, 35, false},
+        Case{1, 44, true},  Case{1, 45, false},  Case{0, 31, false}, Case{0, 35, true},
+        Case{0, 40, true},  Case{0, 44, false},  Case{0, 30, false}, Case{0, 59, true},
+        Case{2, 0, false},  Case{11, 45, false}}) {
     EXPECT_EQ(TimeQuizControl::SingularInSpanish(c.hour, c.minute), c.singular)
         << c.hour << ":" << c.minute;
   }
