@@ -48,6 +48,7 @@ constexpr Tagline kTaglines[] = {
     {.appId = "storylantern", .text = "Picture stories read aloud"},
 };
 
+constexpr char kServiceBase[] = "https://apps.pellmoor.example";
 constexpr char kAppleStorePage[] = "https://apps.apple.com/app/id";
 constexpr char kGooglePlayPage[] = "https://play.google.com/store/apps/details?id=";
 constexpr unsigned char kPngStart[16] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A,
@@ -64,6 +65,11 @@ std::string AsciiLower(std::string_view text) {
 bool& AndroidStoreFlag() {
   static engine::ProcessLocal<bool> android;
   return *android;
+}
+
+std::string& ServiceBaseSetting() {
+  static engine::ProcessLocal<std::string> base([] { return std::string(kServiceBase); });
+  return *base;
 }
 
 std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
@@ -99,6 +105,14 @@ bool ListsLaunchApps(const MembershipAppCollection& value) {
 const std::array<std::string_view, 2> MembershipCollectionPolicy::LaunchApps = {kLaunchApps[0].id,
                                                                                 kLaunchApps[1].id};
 
+std::string MembershipCollectionPolicy::ServiceBase() {
+  return ServiceBaseSetting();
+}
+
+void MembershipCollectionPolicy::SetServiceBaseForTesting(std::string base) {
+  ServiceBaseSetting() = std::move(base);
+}
+
 bool MembershipCollectionPolicy::AndroidStore() {
   return AndroidStoreFlag();
 }
@@ -129,13 +143,12 @@ std::optional<std::string> MembershipCollectionPolicy::CatalogTagline(std::strin
 }
 
 std::string MembershipCollectionPolicy::ManifestUrlFor(bool android) {
-  return std::string(kServiceBase) +
-         (android ? "/v1/collection.android.json" : "/v1/collection.json");
+  return ServiceBase() + (android ? "/v1/collection.android.json" : "/v1/collection.json");
 }
 
 std::optional<std::string> MembershipCollectionPolicy::IconUrl(const MembershipCollectionApp& app) {
   if (!IsIconDigest(app.iconSha256)) return std::nullopt;
-  return std::string(kServiceBase) + "/v1/icons/" + app.iconSha256 + ".png";
+  return ServiceBase() + "/v1/icons/" + app.iconSha256 + ".png";
 }
 
 std::optional<std::string> MembershipCollectionApp::StoreUrl() const {

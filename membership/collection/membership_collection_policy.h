@@ -22,8 +22,9 @@ class MembershipCollectionPolicy {
   static constexpr char kTermsUrl[] = "https://pellmoor.example/terms";
   static constexpr char kPrivacyUrl[] = "https://pellmoor.example/privacy";
   static constexpr char kSupportUrl[] = "mailto:support@pellmoor.example";
-  // The collection service: scheme and host of a secure origin.
-  static constexpr char kServiceBase[] = "https://apps.pellmoor.example";
+  // The collection service: scheme and host of a secure origin. Tests point it at a local server.
+  static std::string ServiceBase();
+  static void SetServiceBaseForTesting(std::string base);
   static constexpr std::size_t kMinPngBytes = 33;
   static constexpr std::size_t kMaxPngBytes = 2097152;
 
