@@ -59,8 +59,8 @@ void InAppReviewControl::ReadStartDate() {
       startDate = LocalTimestamp::Parse(engine::Prefs::GetString(kDateInitializedKey));
       return;
     } catch (const std::exception& failure) {
-      engine::Log::Warning(std::string("The first start's date was unreadable and is reset: ") +
-                           failure.what());
+      engine::Log::Warning(std::string("The first start's date in \"") + kDateInitializedKey +
+                           "\" was unreadable and is reset: " + failure.what());
     }
   }
   startDate = LocalTimestamp::Now();

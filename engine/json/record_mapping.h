@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -86,7 +87,7 @@ void ReadValue(const nlohmann::ordered_json& json, T& out, const char* name) {
       throw wrong("a whole number");
     }
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!json.is_number()) throw wrong("a number");
+    if (!json.is_number() || !std::isfinite(json.get<double>())) throw wrong("a finite number");
     out = json.get<T>();
   } else if constexpr (IsVector<T>::value) {
     if (!json.is_array()) throw wrong("a list");

@@ -1,6 +1,9 @@
 #include "engine/json/strict_reader.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +14,13 @@ namespace engine::json {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr double kBeyondEveryRange = std::numeric_limits<double>::infinity();
+
+// nlohmann hands an integer too long for 64 bits over as a double: it must not pass for one.
+bool IsIntegerLiteral(std::string_view literal) {
+  return literal.find_first_of(".eE") == std::string_view::npos;
+}
 
 // Builds the value in one pass while checking what nlohmann's own parser lets through: repeated
 // keys and deep nesting. Objects are made once their last member is known, so reading stays
@@ -26,7 +36,9 @@ class StrictBuilder final : public nlohmann::json_sax<Json> {
   bool boolean(bool value) override { return Add(Json(value)); }
   bool number_integer(number_integer_t value) override { return Add(Json(value)); }
   bool number_unsigned(number_unsigned_t value) override { return Add(Json(value)); }
-  bool number_float(number_float_t value, const string_t&) override { return Add(Json(value)); }
+  bool number_float(number_float_t value, const string_t& literal) override {
+    return Add(Json(IsIntegerLiteral(literal) ? std::copysign(kBeyondEveryRange, value) : value));
+  }
   bool string(string_t& value) override { return Add(Json(std::move(value))); }
   bool binary(binary_t&) override { return Fail("binary data is not JSON text"); }
 

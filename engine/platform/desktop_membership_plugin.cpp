@@ -1,22 +1,21 @@
 #include "engine/platform/desktop_membership_plugin.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/native_messages.h"
+#include "engine/platform/owner_only_folder.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kMaxSessionFileBytes = 65536;
-constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
-constexpr mode_t kOwnerOnlyFolder = S_IRWXU;
 
 std::filesystem::path DataHome() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
@@ -40,13 +39,6 @@ nlohmann::ordered_json Refused(std::string code, std::string detail = {}) {
 nlohmann::ordered_json Absent() {
   return {
       {"ok", true}, {"sessionState", "absent"}, {"session", {{"accountId", ""}, {"ticket", ""}}}};
-}
-
-// Owner-only is put right, never refused: a file another tool widened still holds the session.
-void Restrict(const std::filesystem::path& path, mode_t mode) {
-  struct stat facts {};
-  if (::stat(path.c_str(), &facts) != 0) return;
-  if ((facts.st_mode & 07777) != mode) ::chmod(path.c_str(), mode);
 }
 
 }  // namespace
@@ -93,15 +85,12 @@ nlohmann::ordered_json DesktopMembershipPlugin::Answer(const nlohmann::json& req
 }
 
 nlohmann::ordered_json DesktopMembershipPlugin::LoadSession() {
-  if (!files_.Exists(sessionFile_)) return Absent();
-  KeepOwnerOnly();
-  std::error_code error;
-  const auto size = std::filesystem::file_size(sessionFile_, error);
-  // Checked before reading: the file is shared, and no session needs more than this.
-  if (error || size > kMaxSessionFileBytes)
-    return Refused("store_unavailable", "session unreadable");
-  std::string text = files_.ReadText(sessionFile_, kMaxSessionFileBytes);
-  nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
+  std::optional<OwnerOnlyFolder> folder = OwnerOnlyFolder::Open(FileSystem::FolderOf(sessionFile_));
+  if (!folder) return Absent();
+  // Bounded before reading: the file is shared, and no session needs more than this.
+  std::optional<std::string> text = folder->ReadFile(FileName(), kMaxSessionFileBytes);
+  if (!text) return Absent();
+  nlohmann::json saved = nlohmann::json::parse(*text, nullptr, false);
   if (!saved.is_object()) return Refused("store_unavailable", "session unreadable");
   return {
       {"ok", true},
@@ -110,22 +99,23 @@ nlohmann::ordered_json DesktopMembershipPlugin::LoadSession() {
 }
 
 void DesktopMembershipPlugin::SaveSession(const std::string& accountId, const std::string& ticket) {
-  files_.CreateDirectories(FileSystem::FolderOf(sessionFile_));
-  KeepOwnerOnly();
+  OwnerOnlyFolder folder = OwnerOnlyFolder::OpenOrCreate(FileSystem::FolderOf(sessionFile_));
+  folder.CheckReplaceable(FileName());
   nlohmann::ordered_json saved{{"accountId", accountId}, {"ticket", ticket}};
   AtomicFile::Write(files_, sessionFile_,
                     saved.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                     AtomicFile::Backup::None);
-  Restrict(sessionFile_, kOwnerOnlyFile);
+  folder.RestrictFile(FileName());
 }
 
 void DesktopMembershipPlugin::ClearSession() {
-  files_.Remove(sessionFile_);
+  if (std::optional<OwnerOnlyFolder> folder =
+          OwnerOnlyFolder::Open(FileSystem::FolderOf(sessionFile_)))
+    folder->RemoveFile(FileName());
 }
 
-void DesktopMembershipPlugin::KeepOwnerOnly() {
-  Restrict(FileSystem::FolderOf(sessionFile_), kOwnerOnlyFolder);
-  Restrict(sessionFile_, kOwnerOnlyFile);
+std::string DesktopMembershipPlugin::FileName() const {
+  return sessionFile_.filename().string();
 }
 
 }  // namespace engine

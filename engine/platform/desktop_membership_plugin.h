@@ -12,8 +12,9 @@ namespace engine {
 
 // The desktop's stand-in for the maker's membership plug-in: the maker's apps on one account
 // share one session file, $XDG_DATA_HOME/<maker folder>/membership/session.json, owner-only in
-// an owner-only folder. Each request is answered once, on a later frame, with its id. Nothing
-// here logs: the file holds a session ticket.
+// an owner-only folder; a link or anything but a regular file in the place of either is refused
+// as "store_unavailable" and left alone. Each request is answered once, on a later frame, with
+// its id. Nothing here logs: the file holds a session ticket.
 class DesktopMembershipPlugin final : public NativeMembershipPlugin {
  public:
   // Build setting: the folder the maker's apps share under the data home.
@@ -36,7 +37,7 @@ class DesktopMembershipPlugin final : public NativeMembershipPlugin {
   nlohmann::ordered_json LoadSession();
   void SaveSession(const std::string& accountId, const std::string& ticket);
   void ClearSession();
-  void KeepOwnerOnly();
+  std::string FileName() const;
 
   std::filesystem::path sessionFile_;
   FileSystem& files_;

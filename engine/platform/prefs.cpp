@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -52,27 +53,37 @@ std::filesystem::path PrefsFile() {
   return DataFolder::Path() / "prefs.json";
 }
 
-Value ToValue(const std::string& key, const nlohmann::ordered_json& json) {
+// None for a number out of its type's range (an integer literal beyond 64 bits included): that
+// key alone is dropped. Any other kind of value means the file is not ours to read.
+std::optional<Value> ToValue(const std::string& key, const nlohmann::ordered_json& json) {
   if (json.is_string()) return json.get<std::string>();
+  if (!json.is_number()) {
+    throw json::JsonError("the value of \"" + key + "\" is not an int, a float or a text");
+  }
   if (json.is_number_float()) {
     double number = json.get<double>();
     if (json::FitsFloat32(number)) return static_cast<float>(number);
-  } else if (json.is_number_integer()) {
-    if (json.is_number_unsigned()
-            ? json.get<std::uint64_t>() <= INT32_MAX
-            : (json.get<std::int64_t>() >= INT32_MIN && json.get<std::int64_t>() <= INT32_MAX)) {
-      return static_cast<std::int32_t>(json.get<std::int64_t>());
-    }
+  } else if (json.is_number_unsigned()) {
+    const std::uint64_t number = json.get<std::uint64_t>();
+    if (number <= INT32_MAX) return static_cast<std::int32_t>(number);
+  } else {
+    const std::int64_t number = json.get<std::int64_t>();
+    if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<std::int32_t>(number);
   }
-  throw json::JsonError("the value of \"" + key + "\" is not an int, a float or a text");
+  return std::nullopt;
 }
 
+// One number out of range costs its own key only; the other preferences are kept.
 Values Parse(const std::string& text) {
   nlohmann::ordered_json root = json::ParseStrict(text);
   if (!root.is_object()) throw json::JsonError("the file is not a JSON object");
   Values values;
   for (auto member = root.begin(); member != root.end(); ++member) {
-    values.emplace(member.key(), ToValue(member.key(), *member));
+    if (std::optional<Value> value = ToValue(member.key(), *member)) {
+      values.emplace(member.key(), std::move(*value));
+    } else {
+      Log::Warning("Prefs: dropped \"" + LogSafe(member.key()) + "\": its number is out of range");
+    }
   }
   return values;
 }

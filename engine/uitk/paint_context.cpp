@@ -1,5 +1,6 @@
 #include "engine/uitk/paint_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::uitk {
@@ -10,6 +11,19 @@ Color Faded(Color color, float opacity) {
   return color;
 }
 }  // namespace
+
+PaintContext PaintContext::ClippedTo(const Box& box) const {
+  PaintContext clipped = *this;
+  Rect r = ToScreen(box);
+  if (clip) {
+    float x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
+    float x1 = std::min(r.x + r.width, clip->x + clip->width);
+    float y1 = std::min(r.y + r.height, clip->y + clip->height);
+    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clipped.clip = r;
+  return clipped;
+}
 
 void PaintContext::Fill(const Box& box, Color color) const {
   Picture(box, nullptr, color);

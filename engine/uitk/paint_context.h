@@ -22,6 +22,8 @@ struct PaintContext {
             box.height * scale};
   }
   Vec2 ToScreen(Vec2 point) const { return {point.x * scale, screenHeight - point.y * scale}; }
+  // The same context, drawing only inside `box` (and inside what it was clipped to already).
+  PaintContext ClippedTo(const Box& box) const;
   void Fill(const Box& box, Color color) const;
   void Picture(const Box& box, std::shared_ptr<const Texture> texture, Color tint) const;
   // A segment as a quad `width` panel units thick.

@@ -362,16 +362,7 @@ void Panel::PaintTree(Element& element, PaintContext& context) {
       for (std::size_t i = 0; i + 1 < path.points.size(); ++i)
         own.Segment(path.points[i], path.points[i + 1], path.lineWidth, path.color);
   }
-  if (Clips(element)) {
-    Rect r = own.ToScreen(world);
-    if (own.clip) {
-      float x0 = std::max(r.x, own.clip->x), y0 = std::max(r.y, own.clip->y);
-      float x1 = std::min(r.x + r.width, own.clip->x + own.clip->width);
-      float y1 = std::min(r.y + r.height, own.clip->y + own.clip->height);
-      r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    own.clip = r;
-  }
+  if (Clips(element)) own.clip = own.ClippedTo(world).clip;
   for (const auto& child : element.children()) PaintTree(*child, own);
 }
 

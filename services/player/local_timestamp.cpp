@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/clock.h"
+#include "engine/core/log_text.h"
 #include "engine/json/json_error.h"
 
 namespace {
@@ -45,7 +46,10 @@ class Reader {
     return ticks;
   }
   [[noreturn]] void Fail() const {
-    throw JsonError("firstLogin is not an ISO 8601 date and time: \"" + std::string(text_) + "\"");
+    // The text comes from a file: shown shortened and cleaned, so it cannot forge a log line.
+    constexpr std::size_t kShown = 64;
+    throw JsonError("not an ISO 8601 date and time: \"" +
+                    engine::LogSafe(text_.substr(0, kShown)) + "\"");
   }
 
  private:

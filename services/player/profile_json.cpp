@@ -209,7 +209,11 @@ GameUser ProfileJson::ReadUser(const Json& json) {
   GameUser user;
   if (const Json* firstLogin = engine::json::FindKey(json, "firstLogin")) {
     if (!firstLogin->is_string()) WrongKind("firstLogin", "a date and time", *firstLogin);
-    user.firstLogin = LocalTimestamp::Parse(firstLogin->get<std::string>());
+    try {
+      user.firstLogin = LocalTimestamp::Parse(firstLogin->get<std::string>());
+    } catch (const JsonError& failure) {
+      throw JsonError(std::string("cannot read firstLogin: ") + failure.what());
+    }
   }
   if (const Json* players = engine::json::FindKey(json, "players")) {
     if (players->is_array()) {

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/review/in_app_review_control.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
+#include "support/log_capture.h"
 #include "support/recording_store_review.h"
 #include "support/test_runtime.h"
 
@@ -70,6 +72,19 @@ TEST_F(InAppReviewTest, AnUnreadableStoredDateCountsAsNowAndIsRewritten) {
             review.startDate.ToIso());
   test.clock().SetUtcNow(start + 3 * 24h);
   EXPECT_TRUE(review.AllowReview());
+}
+
+TEST_F(InAppReviewTest, AnUnreadableDateIsLoggedCleanedUnderItsOwnKey) {
+  engine::Prefs::SetString(InAppReviewControl::kDateInitializedKey,
+                           "garbage\n[ERROR] forged line\r");
+  testing_support::LogCapture log;
+  Make();
+  ASSERT_TRUE(log.Contains(engine::LogLevel::Warning, "DateInitialized"));
+  for (const testing_support::LogCapture::Line& line : log.lines()) {
+    EXPECT_EQ(line.text.find_first_of("\r\n"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("firstLogin"), std::string::npos) << line.text;
+  }
+  EXPECT_TRUE(log.Contains("garbage?[ERROR] forged line?"));
 }
 
 TEST_F(InAppReviewTest, TheStoreIsAskedOneSecondLaterAndTheFlowLaunchedOnASuccess) {

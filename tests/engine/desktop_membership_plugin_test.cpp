@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -96,6 +97,84 @@ TEST_F(DesktopMembershipPluginTest, RefusesAnUnreadableFileAndAnUnknownOperation
   auto unknown = Ask({{"requestId", "2"}, {"operation", "wipeEverything"}});
   EXPECT_EQ(unknown["error"], "unsupported_operation");
   EXPECT_EQ(Ask({{"requestId", "3"}, {"operation", "clearDiscovery"}})["ok"], true);
+}
+
+// What may stand where the session file or its folder should be, and whether the store takes it.
+struct Planted {
+  const char* name;
+  void (*plant)(const std::filesystem::path& file, const std::filesystem::path& outside);
+  bool usable;
+};
+
+void LinkTheFile(const std::filesystem::path& file, const std::filesystem::path& outside) {
+  testing_support::WriteFile(outside / "target.json", R"({"accountId":"a","ticket":"t"})");
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::create_symlink(outside / "target.json", file);
+}
+void LinkTheFolder(const std::filesystem::path& file, const std::filesystem::path& outside) {
+  testing_support::WriteFile(outside / "session.json", R"({"accountId":"a","ticket":"t"})");
+  std::filesystem::create_directories(file.parent_path().parent_path());
+  std::filesystem::create_directory_symlink(outside, file.parent_path());
+}
+void FolderInPlace(const std::filesystem::path& file, const std::filesystem::path&) {
+  std::filesystem::create_directories(file);
+}
+void FifoInPlace(const std::filesystem::path& file, const std::filesystem::path&) {
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+}
+void RegularFile(const std::filesystem::path& file, const std::filesystem::path&) {
+  std::filesystem::create_directories(file.parent_path());
+  testing_support::WriteFile(file, R"({"accountId":"a","ticket":"t"})");
+}
+
+// Every mode below `outside` and of what stands in the file's place, links not followed.
+std::vector<std::pair<std::string, unsigned>> ModesAt(const std::filesystem::path& file,
+                                                     const std::filesystem::path& outside) {
+  std::vector<std::pair<std::string, unsigned>> modes;
+  auto add = [&](const std::filesystem::path& path) {
+    struct stat facts {};
+    if (::lstat(path.c_str(), &facts) == 0) modes.emplace_back(path.string(), facts.st_mode);
+  };
+  add(outside);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(outside)) add(entry);
+  add(file);
+  return modes;
+}
+
+TEST_F(DesktopMembershipPluginTest, OnlyARegularFileInARealFolderIsUsedAndNothingElseIsTouched) {
+  const Planted cases[] = {
+      {"symlinked file", LinkTheFile, false},   {"symlinked folder", LinkTheFolder, false},
+      {"folder in place", FolderInPlace, false}, {"fifo in place", FifoInPlace, false},
+      {"regular file", RegularFile, true},
+  };
+  Initialize();
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder outside;
+    std::filesystem::remove_all(home_.path() / "pellmoor");
+    c.plant(file_, outside.path());
+    ::chmod(outside.path().c_str(), 0755);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outside.path()))
+      ::chmod(entry.path().c_str(), 0644);
+    const auto before = ModesAt(file_, outside.path());
+    for (const char* operation : {"loadSession", "saveSession", "clearSession"}) {
+      auto answer = Ask({{"requestId", operation},
+                         {"operation", operation},
+                         {"accountId", "playfab:7C41E:AB"},
+                         {"ticket", "secret"}});
+      EXPECT_EQ(answer["ok"], c.usable) << operation;
+      if (!c.usable) {
+        EXPECT_EQ(answer["error"], "store_unavailable") << operation;
+      }
+    }
+    if (c.usable) {
+      EXPECT_FALSE(std::filesystem::exists(file_));
+      EXPECT_EQ(ModeOf(file_.parent_path()), 0700u);
+    } else {
+      EXPECT_EQ(ModesAt(file_, outside.path()), before);
+    }
+  }
 }
 
 TEST_F(DesktopMembershipPluginTest, NothingIsAnsweredBeforeTheReceiverIsNamed) {

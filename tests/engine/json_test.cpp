@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -92,6 +94,27 @@ TEST(ParseStrictTest, DepthLimitCountsArraysAndObjects) {
   EXPECT_NO_THROW(ParseStrict(R"({"a":{"b":[1]}})", 3));
   EXPECT_THROW(ParseStrict(R"({"a":{"b":[1]}})", 2), JsonError);
   EXPECT_NO_THROW(ParseStrict("7", 0));
+}
+
+TEST(ParseStrictTest, AnIntegerBeyondSixtyFourBitsIsNoNumberAnyReaderTakes) {
+  struct Case {
+    const char* text;
+    double read;
+  };
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{"18446744073709551616", infinity}, Case{"-9223372036854775809", -infinity},
+                        Case{"100000000000000000000", infinity}, Case{"1e20", 1e20},
+                        Case{"100000000000000000000.0", 1e20}}) {
+    SCOPED_TRACE(c.text);
+    Json value = ParseStrict(std::string("[") + c.text + "]")[0];
+    ASSERT_TRUE(value.is_number_float());
+    EXPECT_EQ(value.get<double>(), c.read);
+    if (std::isinf(c.read)) {
+      EXPECT_THROW(WriteCompact(value, FloatStyle::Float64), JsonError);
+    }
+  }
+  EXPECT_EQ(ParseStrict("[18446744073709551615]")[0].get<std::uint64_t>(), UINT64_MAX);
+  EXPECT_EQ(ParseStrict("[-9223372036854775808]")[0].get<std::int64_t>(), INT64_MIN);
 }
 
 TEST(WriteCompactTest, WritesFloat32Shortest) {

@@ -123,10 +123,6 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndPrefsStartEmpty) {
       R"({"a":null})",
       R"({"a":[1]})",
       R"({"a":{"b":1}})",
-      R"({"a":4294967296})",
-      R"({"a":-2147483649})",
-      R"({"a":1e300})",
-      R"({"a":1e999})",
       R"({"a":1,"a":2})",
       "{\"a\":1}\0{\"b\":2}"s,
       "{\"a\":\"x\0y\"}"s,
@@ -155,6 +151,28 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndPrefsStartEmpty) {
     EXPECT_EQ(ReadFile(File()), R"({"b":2})");
   }
   engine::Clocks::Install(nullptr);
+}
+
+TEST_F(PrefsTest, ANumberOutOfRangeDropsItsOwnKeyOnlyAndIsNeverReadAsAFloat) {
+  const std::string cases[] = {
+      "2147483648", "4294967296", "-2147483649", "18446744073709551615",
+      "100000000000000000000", "-100000000000000000000", "1e300", "-1e300",
+  };
+  for (const std::string& number : cases) {
+    SCOPED_TRACE(number);
+    Restart();
+    WriteFile(File(), R"({"Language":)" + number + R"(,"Music":"on","profileID":3,"Volume":0.5})");
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Prefs::HasKey("Language"));
+    EXPECT_EQ(Prefs::GetString("Music"), "on");
+    EXPECT_EQ(Prefs::GetInt("profileID"), 3);
+    EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"Language\""));
+    EXPECT_TRUE(std::filesystem::exists(File())) << "the file is not set aside";
+    Prefs::SetInt("b", 2);
+    Prefs::Save();
+    EXPECT_EQ(ReadFile(File()), R"({"Music":"on","Volume":0.5,"b":2,"profileID":3})");
+  }
 }
 
 TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsKeptAsideAndSavingWorksAgain) {

@@ -134,7 +134,8 @@ TEST_F(ParentSettingsOperationsTest, TheAreaEndingDuringAnOperationReportsNothin
   LogCapture log;
   auto* fakeView = view;
   int messages = static_cast<int>(fakeView->messages.size());
-  engine::GameObject::Destroy(&area->gameObject());
+  // The controller ends while its view stays, so the view would show anything it was sent.
+  engine::GameObject::Destroy(area);
   Frames(1);
   store->Release();
   Frames(3);
