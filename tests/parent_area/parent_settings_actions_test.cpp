@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct ActionCase {
   std::function<void(ActionTableTest&)> arrange;
   std::function<void(ActionTableTest&)> check;
 };
+
+void PrintTo(const ActionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ActionTableTest : public ParentSettingsActionsTest,
                         public testing::WithParamInterface<ActionCase> {
