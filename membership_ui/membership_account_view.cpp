@@ -176,9 +176,12 @@ void MembershipAccountView::ApplyModeVisibility() {
   Visible(*back_, mode_ == "add-email" || mode_ == "reset" || (mode_ == "email" && emailSetup_));
   Visible(*close_, canClose_);
   Visible(*signOut_, true);
-  // The back link heads the card, except in add-email where it follows the form.
-  std::unique_ptr<engine::uitk::Element> back = back_->RemoveFromParent();
-  card_->Insert(mode_ == "add-email" ? form_->IndexInParent() + 1 : 0, std::move(back));
+  // The back link heads the card, except in add-email where it follows the form. A move counts
+  // its place among the others, without itself.
+  const int formAt = form_->IndexInParent();
+  back_->MoveTo(*card_, mode_ != "add-email"                   ? 0
+                        : back_->IndexInParent() < formAt ? formAt
+                                                          : formAt + 1);
 }
 
 void MembershipAccountView::ApplyModeTexts() {
