@@ -41,6 +41,23 @@ void PaintContext::Picture(const Box& box, std::shared_ptr<const Texture> textur
   if (quad.tint.a > 0) quads.push_back(std::move(quad));
 }
 
+void PaintContext::PixelPicture(const Box& box, std::shared_ptr<const Texture> texture,
+                                Color tint) const {
+  if (!texture || box.width <= 0 || box.height <= 0) return;
+  Rect r = ToScreen(box);
+  float left = std::round(r.x);
+  float top = std::round(r.y + r.height);
+  float width = static_cast<float>(texture->width());
+  float height = static_cast<float>(texture->height());
+  DrawQuad quad;
+  quad.corners = {Vec2{left, top - height}, Vec2{left, top}, Vec2{left + width, top},
+                  Vec2{left + width, top - height}};
+  quad.texture = std::move(texture);
+  quad.tint = Faded(tint, opacity);
+  quad.clip = clip;
+  if (quad.tint.a > 0) quads.push_back(std::move(quad));
+}
+
 void PaintContext::Segment(Vec2 from, Vec2 to, float width, Color color) const {
   Vec2 a = ToScreen(from), b = ToScreen(to);
   Vec2 d = b - a;

@@ -368,7 +368,7 @@ void Panel::PaintTree(Element& element, PaintContext& context) {
       cached.key = skin.Key();
       cached.texture = skin.Render();
     }
-    if (cached.texture) own.Picture(world, cached.texture, Color::White());
+    if (cached.texture) own.PixelPicture(world, cached.texture, Color::White());
   } else {
     own.Fill(world, s.backgroundColor);
     if (bordered) {
