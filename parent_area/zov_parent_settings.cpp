@@ -46,6 +46,7 @@ bool Available() {
 
 void ZovParentSettings::Install() {
   ParentAreaHooks::Install(&ZovParentSettings::OpenAlreadyGated, &ZovParentSettings::OpenProfiles);
+  ParentAreaHooks::InstallAccountFinisher(&ZovParentSettings::FinishAccountAsync);
   if (Instance() || !MembershipRuntime::IsConfigured()) return;
   engine::GameObject* object = engine::GameObject::Create(kObjectName);
   engine::GameObject::DontDestroyOnLoad(object);
