@@ -154,10 +154,17 @@ void MembershipParentSettingsView::Render() {
   pageMessage_->SetName("parent-message");
   ParentViewKit::SetShown(*pageMessage_, false);
   choosers_.Attach(Root(), safe_, bindings_);
-  if (IsProfileFormPage(page_)) body_ = form_.Build(*safe_, page_, snapshot_, *bindings_);
+  if (IsProfileFormPage(page_)) RenderForm(*safe_);
   else RenderScrollingPage(*safe_);
   Fit();
   SetBusy(busy_);
+}
+
+void MembershipParentSettingsView::RenderForm(Element& safe) {
+  // A short window (a wide one, or one above a keyboard) scrolls the form rather than cut it.
+  auto* scroll = safe.Add<ScrollView>("parent-form-scroll");
+  ParentViewKit::AddClasses(*scroll, {"jx-scroll", "jx-form-scroll"});
+  body_ = form_.Build(scroll->content(), page_, snapshot_, *bindings_);
 }
 
 void MembershipParentSettingsView::RenderScrollingPage(Element& safe) {

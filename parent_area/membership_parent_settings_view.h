@@ -72,6 +72,7 @@ class MembershipParentSettingsView : public IParentSettingsView {
   void BuildRoot();
   void Render();
   void RenderScrollingPage(engine::uitk::Element& safe);
+  void RenderForm(engine::uitk::Element& safe);
   void RenderCatalog();
   void Fit();
   bool ScreenChanged() const;
