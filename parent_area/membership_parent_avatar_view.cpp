@@ -51,7 +51,8 @@ void MembershipParentAvatarView::Build() {
   button_->Clicked.Connect([this] {
     if (opening_) return;
     opening_ = true;
-    engine::FireAndForget(OpenAsync(engine::Ref<MembershipParentAvatarView>(this)), "[Membership] avatar opening");
+    engine::FireAndForget(OpenAsync(engine::Ref<MembershipParentAvatarView>(this)),
+                          "[Membership] avatar opening");
   });
   avatar_ = ParentViewKit::Avatar(*button_, 0);
   auto* words = button_->Add<engine::uitk::Element>();
@@ -87,7 +88,8 @@ void MembershipParentAvatarView::Fit() {
   if (safe.width <= 0 || safe.height <= 0) safe = {0, 0, width, height};
   // Screen facts measure from the top-left, so the top inset is the safe area's own top.
   auto& style = button_->inlineStyle();
-  style.inset[engine::uitk::kRight] = Length::Px((width - (safe.x + safe.width)) / scale + rightInset_);
+  style.inset[engine::uitk::kRight] =
+      Length::Px((width - (safe.x + safe.width)) / scale + rightInset_);
   style.inset[engine::uitk::kTop] = Length::Px(safe.y / scale + kTopInset);
 }
 
@@ -101,7 +103,8 @@ void MembershipParentAvatarView::SetMainScreenVisible(bool visible) {
   UpdateVisibility();
 }
 
-engine::Task<void> MembershipParentAvatarView::OpenAsync(engine::Ref<MembershipParentAvatarView> self) {
+engine::Task<void> MembershipParentAvatarView::OpenAsync(
+    engine::Ref<MembershipParentAvatarView> self) {
   try {
     if (self->area_) co_await self->area_->OpenFromAvatarAsync(engine::CancellationToken());
   } catch (...) {

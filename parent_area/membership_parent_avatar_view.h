@@ -25,7 +25,8 @@ class MembershipParentAvatarView : public engine::Component {
   static constexpr float kTopInset = 16;
 
   // std::invalid_argument naming "settings" without an area; a trailing inset below 0 is 0.
-  static MembershipParentAvatarView* Create(engine::GameObject& parent, MembershipParentSettings* settings,
+  static MembershipParentAvatarView* Create(engine::GameObject& parent,
+                                            MembershipParentSettings* settings,
                                             float trailingInset);
   void SetMainScreenVisible(bool visible);
 

@@ -15,8 +15,11 @@ void MembershipParentProfileView::Present(bool required) {
   gameObject().SetActive(true);
   if (!view_) {
     // Default bindings: no app delegates, so no first-profile id and no script font.
-    view_ = MembershipParentSettingsView::Create(gameObject(), std::make_shared<MembershipParentSettingsBindings>());
-    view_->ProfileSaveRequested = [this](const ParentChildProfile& profile, bool) { Forward(profile); };
+    view_ = MembershipParentSettingsView::Create(
+        gameObject(), std::make_shared<MembershipParentSettingsBindings>());
+    view_->ProfileSaveRequested = [this](const ParentChildProfile& profile, bool) {
+      Forward(profile);
+    };
   }
   if (view_->IsVisible()) return;
   MembershipParentSettingsSnapshot snapshot;
@@ -26,8 +29,10 @@ void MembershipParentProfileView::Present(bool required) {
 }
 
 void MembershipParentProfileView::Forward(const ParentChildProfile& profile) {
-  if (ProfileSaveRequested) ProfileSaveRequested(profile);
-  else if (SaveRequested) SaveRequested(profile.name, profile.age);
+  if (ProfileSaveRequested)
+    ProfileSaveRequested(profile);
+  else if (SaveRequested)
+    SaveRequested(profile.name, profile.age);
 }
 
 void MembershipParentProfileView::SetState(bool busy, std::string_view status) {

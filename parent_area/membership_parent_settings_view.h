@@ -39,8 +39,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
   MembershipParentSettingsView();
 
   // A hidden, unbuilt view on a new "PellmoorParentSettings" object under `parent`.
-  static MembershipParentSettingsView* Create(engine::GameObject& parent,
-                                              std::shared_ptr<MembershipParentSettingsBindings> bindings);
+  static MembershipParentSettingsView* Create(
+      engine::GameObject& parent, std::shared_ptr<MembershipParentSettingsBindings> bindings);
 
   // IParentSettingsView
   ParentSettingsPage Page() const override { return page_; }
@@ -48,7 +48,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
   void Present(const MembershipParentSettingsSnapshot& snapshot, ParentSettingsPage page) override;
   void UpdateSnapshot(const MembershipParentSettingsSnapshot& snapshot) override;
   void PresentProfile(const MembershipParentSettingsSnapshot& snapshot,
-                      const std::optional<ParentChildProfile>& existing, ProfileFormPage page) override;
+                      const std::optional<ParentChildProfile>& existing,
+                      ProfileFormPage page) override;
   void PresentAccountRecovery(const MembershipParentSettingsSnapshot& snapshot) override;
   void Hide() override;
   void SetMessage(std::string_view text) override;

@@ -92,7 +92,8 @@ std::vector<std::optional<ParentChildProfile>> ZovParentChildren::LegacyChildren
     const std::string icon = player.playerIcon.value_or("");
     auto number = icon.starts_with("Avatar_") ? WholeNumber(icon.substr(7)) : std::nullopt;
     child.avatar = number ? static_cast<int>(std::labs(*number) % 5) : 0;
-    std::string name = noName ? "Child " + std::to_string(++unnamed) : MembershipTextMeasure::Trim(*player.playerName);
+    std::string name = noName ? "Child " + std::to_string(++unnamed)
+                              : MembershipTextMeasure::Trim(*player.playerName);
     child.name = std::string(engine::uitk::UtfText::PrefixWithin(name, 80));
     child.id = MembershipLegacyProfileAdapter::SharedId(*player.profileID);
     children.push_back(std::move(child));

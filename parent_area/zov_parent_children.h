@@ -24,7 +24,8 @@ class ZovParentChildren {
       engine::CancellationToken token);
   // The older players as the shared list would take them (at most 20, untouched unnamed ones
   // left out).
-  static std::vector<std::optional<ParentChildProfile>> LegacyChildren(const std::vector<PlayerProfile>& players);
+  static std::vector<std::optional<ParentChildProfile>> LegacyChildren(
+      const std::vector<PlayerProfile>& players);
   // Removes the players of `children`, keeping at least one, selects the first and saves.
   static void RemovePlayersOf(const std::vector<ParentChildProfile>& children);
 

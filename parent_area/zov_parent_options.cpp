@@ -15,7 +15,8 @@ bool OddUpper(char32_t c) {
 }
 
 bool PairedLatin(char32_t c) {
-  return c >= 0x100 && c <= 0x17E && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x178;
+  return c >= 0x100 && c <= 0x17E && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 &&
+         c != 0x178;
 }
 
 char32_t LowerOf(char32_t c) {
@@ -59,8 +60,10 @@ std::string Mapped(std::string_view text, Map map, bool firstOnly) {
   for (std::size_t at = 0; at < text.size();) {
     std::size_t from = at;
     char32_t c = MembershipTextMeasure::NextCodePoint(text, at);
-    if (firstOnly && !first) out.append(text.substr(from, at - from));
-    else Append(out, map(c));
+    if (firstOnly && !first)
+      out.append(text.substr(from, at - from));
+    else
+      Append(out, map(c));
     first = false;
   }
   return out;
@@ -92,7 +95,8 @@ const std::vector<std::string>& ZovParentOptions::Languages() {
 std::string ZovParentOptions::CurrentLanguage() {
   const auto& names = Languages();
   int stored = engine::Prefs::GetInt(LanguageCatalog::kLanguagePref, 0);
-  return names[std::clamp<std::size_t>(static_cast<std::size_t>(std::max(stored, 0)), 0, names.size() - 1)];
+  return names[std::clamp<std::size_t>(static_cast<std::size_t>(std::max(stored, 0)), 0,
+                                       names.size() - 1)];
 }
 
 std::string ZovParentOptions::Translated(std::string_view key, std::string_view fallback) {
@@ -128,7 +132,8 @@ void ZovParentOptions::Refresh() {
   difficulty_->Descriptions.clear();
   for (int i = 1; i <= 5; ++i) {
     std::string option = pattern;
-    if (auto at = option.find("{0}"); at != std::string::npos) option.replace(at, 3, std::to_string(i));
+    if (auto at = option.find("{0}"); at != std::string::npos)
+      option.replace(at, 3, std::to_string(i));
     difficulty_->Options.push_back(option);
     difficulty_->Descriptions.push_back(Readable(Translated(kDifficultyKeys[i - 1], "")));
   }

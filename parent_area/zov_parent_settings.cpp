@@ -141,11 +141,15 @@ std::shared_ptr<MembershipParentSettingsBindings> ZovParentSettings::MakeBinding
     engine::FireAndForget(engine::AppInfo::OpenURL(link), "[Settings] opening a link");
   };
   b->ParentAreaVisibilityChanged = [this](bool visible) { SetBlocked(visible); };
-  b->DeleteParentAccountAsync = [this](engine::CancellationToken token) { return DeleteParentAccountAsync(token); };
+  b->DeleteParentAccountAsync = [this](engine::CancellationToken token) {
+    return DeleteParentAccountAsync(token);
+  };
   b->ProfileStore = std::make_shared<MembershipLegacyProfileAdapter>(
-      std::make_shared<MembershipParentProfileStore>(MembershipRuntime::OpenParentProfiles()), kAppId,
-      &ZovParentChildren::ReadLegacyChildrenAsync);
-  b->ChildSelected = [](std::optional<ParentChildProfile> child) { ZovParentChildren::SelectChild(child); };
+      std::make_shared<MembershipParentProfileStore>(MembershipRuntime::OpenParentProfiles()),
+      kAppId, &ZovParentChildren::ReadLegacyChildrenAsync);
+  b->ChildSelected = [](std::optional<ParentChildProfile> child) {
+    ZovParentChildren::SelectChild(child);
+  };
   return b;
 }
 
@@ -189,8 +193,9 @@ void ZovParentSettings::SetBlocked(bool visible) {
 
 void ZovParentSettings::ShowOpenFailure(ZovParentSettings* self) {
   MembershipOperationView::ShowMessage(
-      self, MembershipOperationMessage("Settings couldn't open",
-                                       "Please try again. Your saved progress is unchanged.", "OK"));
+      self,
+      MembershipOperationMessage("Settings couldn't open",
+                                 "Please try again. Your saved progress is unchanged.", "OK"));
 }
 
 engine::Task<void> ZovParentSettings::OpenAsync(Self self) {
@@ -207,7 +212,8 @@ engine::Task<void> ZovParentSettings::OpenProfilesPageAsync(Self self) {
   try {
     self->Ready();
     if (!self->area_) throw std::runtime_error("the parent area is not built");
-    co_await self->area_->OpenFromAvatarAsync(ParentSettingsPage::Profiles, self->lifetime_.Token());
+    co_await self->area_->OpenFromAvatarAsync(ParentSettingsPage::Profiles,
+                                              self->lifetime_.Token());
   } catch (const engine::OperationCanceled&) {
     // The badge's opening ends quietly when it is called off.
   } catch (const std::exception&) {
@@ -222,7 +228,8 @@ engine::Task<void> ZovParentSettings::FinishAccountAsync(engine::CancellationTok
   co_await RunFirstProfileAsync(self, token);
 }
 
-engine::Task<void> ZovParentSettings::RunFirstProfileAsync(Self self, engine::CancellationToken token) {
+engine::Task<void> ZovParentSettings::RunFirstProfileAsync(Self self,
+                                                           engine::CancellationToken token) {
   self->Ready();
   if (!self->area_) throw std::runtime_error("the parent area is not built");
   self->profileSetup_ = true;
@@ -271,7 +278,8 @@ void ZovParentSettings::Update() {
 }
 
 engine::Task<void> ZovParentSettings::DeleteParentAccountAsync(engine::CancellationToken token) {
-  std::vector<ParentChildProfile> children = area_ ? area_->CurrentProfiles() : std::vector<ParentChildProfile>{};
+  std::vector<ParentChildProfile> children =
+      area_ ? area_->CurrentProfiles() : std::vector<ParentChildProfile>{};
   co_await MembershipRuntime::DeleteParentAccountAsync(token);
   ZovParentChildren::RemovePlayersOf(children);
 }

@@ -27,7 +27,8 @@ TEST_P(ParentAreaScreenshots, DISABLED_EveryPageSheetMenuAndForm) {
   const Shape& shape = GetParam();
   testing_support::TestRuntime test;
   auto& backend = engine::HeadlessBackend::Install(test.runtime(), {shape.width, shape.height});
-  engine::Prefs::SetInt(LanguageCatalog::kLanguagePref, LanguageCatalog::ByCode(shape.language).Index);
+  engine::Prefs::SetInt(LanguageCatalog::kLanguagePref,
+                        LanguageCatalog::ByCode(shape.language).Index);
   LanguageSetting::initJsonTranslationFile();
   MembershipText::SetLanguage(shape.language);
   ZovParentOptions options;
@@ -54,14 +55,18 @@ TEST_P(ParentAreaScreenshots, DISABLED_EveryPageSheetMenuAndForm) {
   for (int i = 0; i < 3; ++i) {
     char hex[33];
     std::snprintf(hex, sizeof hex, "%032x", i + 1);
-    s.Profiles.push_back({.id = std::string("profile_") + hex, .name = names[i], .age = 5 + i, .avatar = i * 2, .hasAge = true});
+    s.Profiles.push_back({.id = std::string("profile_") + hex,
+                          .name = names[i],
+                          .age = 5 + i,
+                          .avatar = i * 2,
+                          .hasAge = true});
   }
   s.Selected = s.Profiles[1];
 
   auto shot = [&](const std::string& what) {
     test.Step(3);
-    std::string file = "/tmp/parent_" + what + "_" + shape.language + "_" + std::to_string(shape.width) +
-                       "x" + std::to_string(shape.height) + ".png";
+    std::string file = "/tmp/parent_" + what + "_" + shape.language + "_" +
+                       std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png";
     EXPECT_TRUE(backend.SaveScreenshot(file)) << file;
     // Nothing of the page lies outside the window.
     engine::Vec2 size = view->panel()->size();
@@ -92,14 +97,18 @@ TEST_P(ParentAreaScreenshots, DISABLED_EveryPageSheetMenuAndForm) {
   view->Present(s, ParentSettingsPage::Settings);
   test.Step();
   view->panel()->Refresh();
-  const_cast<ParentChoosers&>(view->choosers()).ShowLanguageDropdown(*view->panel()->root().Q("parent-language"));
+  const_cast<ParentChoosers&>(view->choosers())
+      .ShowLanguageDropdown(*view->panel()->root().Q("parent-language"));
   shot("option_menu");
   view->Present(s, ParentSettingsPage::Profiles);
   shot("profiles");
   view->Present(s, ParentSettingsPage::ParentAccount);
   shot("account");
-  view->Confirm({.title = "Delete parent account?", .text = "This permanently deletes your parent account.",
-                 .action = "confirm-delete-parent", .argument = "", .typedWord = "DELETE"});
+  view->Confirm({.title = "Delete parent account?",
+                 .text = "This permanently deletes your parent account.",
+                 .action = "confirm-delete-parent",
+                 .argument = "",
+                 .typedWord = "DELETE"});
   shot("confirmation");
   view->Present(s, ParentSettingsPage::Help);
   shot("help");
@@ -114,9 +123,11 @@ TEST_P(ParentAreaScreenshots, DISABLED_EveryPageSheetMenuAndForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ParentAreaScreenshots,
-                         ::testing::Values(Shape{1600, 900, "en"}, Shape{1000, 1000, "en"}, Shape{2400, 1000, "en"},
-                                           Shape{1600, 900, "fr"}, Shape{1000, 1000, "fr"}, Shape{2400, 1000, "fr"},
-                                           Shape{1600, 900, "ja"}, Shape{1000, 1000, "ja"}, Shape{2400, 1000, "ja"}));
+                         ::testing::Values(Shape{1600, 900, "en"}, Shape{1000, 1000, "en"},
+                                           Shape{2400, 1000, "en"}, Shape{1600, 900, "fr"},
+                                           Shape{1000, 1000, "fr"}, Shape{2400, 1000, "fr"},
+                                           Shape{1600, 900, "ja"}, Shape{1000, 1000, "ja"},
+                                           Shape{2400, 1000, "ja"}));
 
 }  // namespace
 }  // namespace parent_area_tests

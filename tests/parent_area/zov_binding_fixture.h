@@ -32,7 +32,8 @@ class ZovBindingTest : public membership_tests::RuntimeFixture {
     test().runtime().LoadSceneNow("Boot");
     test().runtime().LoadSceneNow("MainScene");
     loads = 0;
-    loadedScenes = engine::SceneManager::sceneLoaded().ConnectScoped([this](engine::Scene&) { ++loads; });
+    loadedScenes =
+        engine::SceneManager::sceneLoaded().ConnectScoped([this](engine::Scene&) { ++loads; });
     test().Step(2);
   }
 

@@ -29,7 +29,8 @@ TEST_F(ZovBindingTest, TheAreaIsBuiltOnceTheAppRootExistsAndBlocksTheGameWhileSh
   EXPECT_EQ(View().Page(), ParentSettingsPage::Settings);
   ASSERT_NE(Binding().blocker(), nullptr);
   EXPECT_TRUE(Binding().blocker()->activeSelf());
-  EXPECT_EQ(Binding().blocker()->GetComponent<engine::Canvas>()->sortingOrder(), ZovParentSettings::kBlockerOrder);
+  EXPECT_EQ(Binding().blocker()->GetComponent<engine::Canvas>()->sortingOrder(),
+            ZovParentSettings::kBlockerOrder);
   EXPECT_TRUE(ZovParentSettings::IsOpen());
   Send("close");
   EXPECT_FALSE(Binding().area()->IsOpen());
@@ -61,7 +62,8 @@ TEST_F(ZovBindingTest, OptionRowsFollowTheSelectedPlayer) {
   Start();
   auto difficulty = Binding().options().difficulty();
   auto clockMode = Binding().options().clockMode();
-  EXPECT_EQ(difficulty->Options, (std::vector<std::string>{"Level 1", "Level 2", "Level 3", "Level 4", "Level 5"}));
+  EXPECT_EQ(difficulty->Options,
+            (std::vector<std::string>{"Level 1", "Level 2", "Level 3", "Level 4", "Level 5"}));
   EXPECT_EQ(difficulty->Descriptions[0], "Whole hours only");
   GameUserManager::Player().clockMode = 7;
   GameUserManager::Player().clockLevel = -3;
@@ -79,16 +81,18 @@ TEST(ZovParentOptionsTest, DescriptionsInSentenceCaseForLatinLanguages) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"WHOLE HOURS ONLY", "Whole hours only"}, {"ÉVERY MINUTE", "Évery minute"},
-      {"heures pile", "Heures pile"},           {"ÑANDÚ ŒUVRE", "Ñandú œuvre"},
+      {"WHOLE HOURS ONLY", "Whole hours only"},
+      {"ÉVERY MINUTE", "Évery minute"},
+      {"heures pile", "Heures pile"},
+      {"ÑANDÚ ŒUVRE", "Ñandú œuvre"},
       {"", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ZovParentOptions::UpperFirstLatin(ZovParentOptions::LowerLatin(c.in)), c.out) << c.in;
 }
 
-PlayerProfile Player(std::optional<std::string> name, std::string age, std::string icon, int coins = 0,
-                     std::string id = "") {
+PlayerProfile Player(std::optional<std::string> name, std::string age, std::string icon,
+                     int coins = 0, std::string id = "") {
   PlayerProfile player(std::move(name), std::move(age), std::move(icon));
   player.coinEarn = coins;
   if (!id.empty()) player.profileID = id;
@@ -112,14 +116,18 @@ TEST(ZovParentChildrenTest, OlderPlayersAreOfferedAsTheSharedListTakesThem) {
     bool hasAge;
     int avatar;
     std::size_t from;
-  } expected[] = {{"Child 1", 5, true, 2, 0}, {"Child 2", 0, false, 3, 1}, {"Mia", 0, false, 1, 3}, {"Ana", 18, true, 4, 5}};
+  } expected[] = {{"Child 1", 5, true, 2, 0},
+                  {"Child 2", 0, false, 3, 1},
+                  {"Mia", 0, false, 1, 3},
+                  {"Ana", 18, true, 4, 5}};
   for (std::size_t i = 0; i < children.size(); ++i) {
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(children[i]->name, expected[i].name);
     EXPECT_EQ(children[i]->age, expected[i].age);
     EXPECT_EQ(children[i]->hasAge, expected[i].hasAge);
     EXPECT_EQ(children[i]->avatar, expected[i].avatar);
-    EXPECT_EQ(children[i]->id, MembershipLegacyProfileAdapter::SharedId(*players[expected[i].from].profileID));
+    EXPECT_EQ(children[i]->id,
+              MembershipLegacyProfileAdapter::SharedId(*players[expected[i].from].profileID));
   }
   std::vector<PlayerProfile> many(30, Player(std::string("Kid"), "6", "Avatar_01"));
   EXPECT_EQ(ZovParentChildren::LegacyChildren(many).size(), ZovParentChildren::kMaxLegacyChildren);
@@ -128,8 +136,11 @@ TEST(ZovParentChildrenTest, OlderPlayersAreOfferedAsTheSharedListTakesThem) {
 TEST_F(ZovBindingTest, ASelectedChildBecomesTheGamesPlayerAndIsReusedNextTime) {
   Start();
   int before = GameUserManager::GetPlayerCount();
-  ParentChildProfile child{.id = "profile_0123456789abcdef0123456789abcdef", .name = "Lina", .age = 6,
-                           .avatar = 2, .hasAge = true};
+  ParentChildProfile child{.id = "profile_0123456789abcdef0123456789abcdef",
+                           .name = "Lina",
+                           .age = 6,
+                           .avatar = 2,
+                           .hasAge = true};
   ZovParentChildren::SelectChild(child);
   ASSERT_EQ(GameUserManager::GetPlayerCount(), before + 1);
   PlayerProfile& player = GameUserManager::Player();
@@ -150,12 +161,22 @@ TEST_F(ZovBindingTest, ASelectedChildBecomesTheGamesPlayerAndIsReusedNextTime) {
 
 TEST_F(ZovBindingTest, ADeletionThatTakesEveryPlayerLeavesOneFreshDefault) {
   Start();
-  ParentChildProfile lina{.id = "profile_0123456789abcdef0123456789abcdef", .name = "Lina", .age = 6, .avatar = 2, .hasAge = true};
-  ParentChildProfile tom{.id = "profile_fedcba9876543210fedcba9876543210", .name = "Tom", .age = 0, .avatar = 1, .hasAge = false};
+  ParentChildProfile lina{.id = "profile_0123456789abcdef0123456789abcdef",
+                          .name = "Lina",
+                          .age = 6,
+                          .avatar = 2,
+                          .hasAge = true};
+  ParentChildProfile tom{.id = "profile_fedcba9876543210fedcba9876543210",
+                         .name = "Tom",
+                         .age = 0,
+                         .avatar = 1,
+                         .hasAge = false};
   ZovParentChildren::SelectChild(lina);
   ZovParentChildren::SelectChild(tom);
   auto& players = *GameUserManager::User()->players;
-  std::erase_if(players, [](const PlayerProfile& p) { return p.playerName != "Lina" && p.playerName != "Tom"; });
+  std::erase_if(players, [](const PlayerProfile& p) {
+    return p.playerName != "Lina" && p.playerName != "Tom";
+  });
   ZovParentChildren::RemovePlayersOf({lina, tom});
   ASSERT_EQ(GameUserManager::GetPlayerCount(), 1);
   EXPECT_EQ(GameUserManager::Player().playerName, "YourName");
