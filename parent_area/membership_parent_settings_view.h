@@ -65,6 +65,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
 
   // Component
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnApplicationFocus(bool focused) override;
   void OnDestroy() override;
 
@@ -105,4 +107,5 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::Rect safeArea_{};
   float keyboardHeight_ = 0;
   engine::Connection languageChanged_;
+  int collectionChanged_ = 0;
 };
