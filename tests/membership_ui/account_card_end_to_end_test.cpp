@@ -99,8 +99,17 @@ TEST_F(AccountCardEndToEndTest, SignUpVerifySignOutAndSignInAgain) {
   Step();
   Click("account-switch");
   ASSERT_EQ(view()->mode(), "create");
-  SignInWith("parent@example.com", kPassword);
-  EXPECT_FALSE(card().IsOpen()) << "the finished step hands on to the parent area";
+  Type("account-email", "parent@example.com");
+  Type("account-password", kPassword);
+  Click("account-submit");
+  // The finished step hands on to the parent area, which asks for the first child.
+  ASSERT_TRUE(StepUntil([&] { return FindShown("parent-child-name") != nullptr; }));
+  EXPECT_FALSE(card().IsOpen());
+  EXPECT_TRUE(card().Busy()) << "the step lasts until the first child is there";
+  TypeAny("parent-child-name", "Mia");
+  ClickAny("parent-save-profile");
+  ASSERT_TRUE(StepUntil([&] { return !card().Busy(); }));
+  EXPECT_EQ(card().Status(), "");
   struct stat info {};
   ASSERT_EQ(stat(sessionFile_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600);
@@ -147,9 +156,15 @@ TEST_F(AccountCardEndToEndTest, AnAppleOnlyAccountAddsAnEmailLoginAndAPasswordCa
   Type("account-email", "apple.parent@example.com");
   Type("account-password", kPassword);
   Click("account-submit");
+  ASSERT_TRUE(StepUntil([&] { return FindShown("parent-child-name") != nullptr; }));
+  TypeAny("parent-child-name", "Leo");
+  ClickAny("parent-save-profile");
   ASSERT_TRUE(StepUntil([&] { return !card().Busy(); }));
   EXPECT_EQ(card().Status(), "");
   EXPECT_FALSE(card().IsOpen());
+  EXPECT_FALSE(MembershipAccountMigrationPolicy::NeedsEmail(
+      true, MembershipRuntime::Host()->AccountSetup()))
+      << "the account has its e-mail login now";
 
   auto signOut = MembershipRuntime::SignOutAsync({});
   ASSERT_TRUE(StepUntil([&] { return signOut.IsCompleted(); }));

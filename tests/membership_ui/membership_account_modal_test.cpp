@@ -27,6 +27,10 @@ class MembershipAccountModalTest : public UiHostFixture {
  protected:
   void SetUp() override {
     StartMembership();
+    // The parent area's first-profile step after a sign-in has tests of its own; here it is done
+    // at once.
+    ParentAreaHooks::InstallAccountFinisher(
+        [](engine::CancellationToken) { return engine::CompletedTask(); });
     OrvaneMembershipUiHost::OpenSettingsAccount();
     Step();
   }
