@@ -217,6 +217,16 @@ void Panel::PointerMove(Vec2 point) {
   Dispatch(move);
 }
 
+void Panel::Wheel(Vec2 point, Vec2 steps) {
+  TreeChanges::Hold hold;
+  Element* target = Pick(point);
+  if (!target) return;
+  UiEvent wheel{.type = EventType::Wheel, .target = target};
+  wheel.position = point;
+  wheel.wheelDelta = steps;
+  Dispatch(wheel);
+}
+
 void Panel::SetHovered(Element* element) {
   if (element == hovered_) return;
   for (Element* e = hovered_; e; e = e->parent()) e->MarkDirtyStyle();
@@ -264,6 +274,13 @@ void Panel::Focus(Element* element) {
   }
 }
 
+void Panel::Reveal(const Element& element) {
+  for (Element* up = element.parent(); up; up = up->parent()) {
+    Refresh();
+    up->KeepInView(element);
+  }
+}
+
 void Panel::KeyDown(Key key, bool shift) {
   TreeChanges::Hold hold;
   Refresh();
@@ -275,6 +292,7 @@ void Panel::KeyDown(Key key, bool shift) {
     int index = at == order.end() ? (shift ? n - 1 : 0)
                                   : ((at - order.begin()) + (shift ? n - 1 : 1)) % n;
     Focus(order[index]);
+    Reveal(*order[index]);
     return;
   }
   UiEvent event{.type = EventType::KeyDown, .target = focused_ ? focused_ : root_.get()};
@@ -391,6 +409,11 @@ Key KeyOf(KeyInput::Code code) {
     case KeyInput::Code::Right: return Key::Right;
     case KeyInput::Code::Home: return Key::Home;
     case KeyInput::Code::End: return Key::End;
+    case KeyInput::Code::Up: return Key::Up;
+    case KeyInput::Code::Down: return Key::Down;
+    case KeyInput::Code::PageUp: return Key::PageUp;
+    case KeyInput::Code::PageDown: return Key::PageDown;
+    case KeyInput::Code::Space: return Key::Space;
     case KeyInput::Code::None: break;
   }
   return Key::None;
@@ -450,6 +473,10 @@ void Panel::OnPointerUp(const PointerEventData& eventData) {
 
 void Panel::OnDrag(const PointerEventData& eventData) {
   PointerMove(ScreenToPanel(eventData.position));
+}
+
+void Panel::OnScroll(const PointerEventData& eventData) {
+  Wheel(ScreenToPanel(eventData.position), eventData.scrollDelta);
 }
 
 void Panel::OnPointerClick(const PointerEventData& /*eventData*/) {
