@@ -9,10 +9,12 @@
 #include "engine/uitk/scroll_view.h"
 #include "engine/uitk/style_sheet.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/shared_ui/membership_account_theme.h"
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_keyboard.h"
 #include "membership/shared_ui/membership_safe_area.h"
+#include "parent_area/parent_app_library.h"
 #include "parent_area/parent_header.h"
 #include "parent_area/parent_info_pages.h"
 #include "parent_area/parent_script_font.h"
@@ -159,11 +161,18 @@ void MembershipParentSettingsView::Render() {
   ParentViewKit::SetShown(*pageMessage_, false);
   choosers_.Attach(Root(), safe_, bindings_);
   if (IsProfileFormPage(page_))
-    body_ = form_.Build(*safe_, page_, snapshot_, *bindings_);
+    RenderForm(*safe_);
   else
     RenderScrollingPage(*safe_);
   Fit();
   SetBusy(busy_);
+}
+
+void MembershipParentSettingsView::RenderForm(Element& safe) {
+  // A short window (a wide one, or one above a keyboard) scrolls the form rather than cut it.
+  auto* scroll = safe.Add<ScrollView>("parent-form-scroll");
+  ParentViewKit::AddClasses(*scroll, {"jx-scroll", "jx-form-scroll"});
+  body_ = form_.Build(scroll->content(), page_, snapshot_, *bindings_);
 }
 
 void MembershipParentSettingsView::RenderScrollingPage(Element& safe) {
@@ -287,9 +296,18 @@ void MembershipParentSettingsView::Fit() {
 }
 
 void MembershipParentSettingsView::RenderCatalog() {
-  if (!appTiles_) return;
-  appTiles_->Clear();
-  appTiles_->Add<Element>()->AddClass("jx-apps");
+  if (appTiles_) ParentAppLibrary::Render(kit_, *bindings_, *appTiles_);
+}
+
+void MembershipParentSettingsView::OnEnable() {
+  MembershipCollectionRuntime::Ensure();
+  MembershipCollectionRuntime::UnsubscribeChanged(collectionChanged_);
+  collectionChanged_ = MembershipCollectionRuntime::SubscribeChanged([this] { RenderCatalog(); });
+}
+
+void MembershipParentSettingsView::OnDisable() {
+  MembershipCollectionRuntime::UnsubscribeChanged(collectionChanged_);
+  collectionChanged_ = 0;
 }
 
 void MembershipParentSettingsView::Update() {

@@ -65,6 +65,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
 
   // Component
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnApplicationFocus(bool focused) override;
   void OnDestroy() override;
 
@@ -73,6 +75,7 @@ class MembershipParentSettingsView : public IParentSettingsView {
   void BuildRoot();
   void Render();
   void RenderScrollingPage(engine::uitk::Element& safe);
+  void RenderForm(engine::uitk::Element& safe);
   void RenderCatalog();
   void Fit();
   bool ScreenChanged() const;
@@ -104,4 +107,5 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::Rect safeArea_{};
   float keyboardHeight_ = 0;
   engine::Connection languageChanged_;
+  int collectionChanged_ = 0;
 };
