@@ -442,7 +442,7 @@ void Panel::RunTimers() {
 void Panel::Update() {
   RunTimers();
   std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
-  // A panel whose root is hidden (an overlay between uses) shows nothing and takes no keys.
+  // A panel that shows nothing (a closed overlay keeps its hidden root) takes no keys.
   auto topmost = std::find_if(layers.rbegin(), layers.rend(), [](ScreenLayer* layer) {
     auto* panel = dynamic_cast<Panel*>(layer);
     return panel && panel->root().displayed();
