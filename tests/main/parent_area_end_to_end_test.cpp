@@ -17,6 +17,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "engine/uitk/button.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/text_field.h"
 #include "main/pellmoor_membership_app.h"
@@ -84,6 +85,18 @@ class ParentAreaEndToEndTest : public ::testing::Test {
     panel.PointerDown({box.x + box.width / 2, box.y + box.height / 2});
     panel.PointerUp({box.x + box.width / 2, box.y + box.height / 2});
   }
+  static void PressReading(Panel& panel, const std::string& text) {
+    panel.Refresh();
+    panel.Refresh();
+    for (auto* button : panel.root().QueryType<engine::uitk::Button>()) {
+      if (button->text() != text) continue;
+      auto box = button->worldBox();
+      panel.PointerDown({box.x + box.width / 2, box.y + box.height / 2});
+      panel.PointerUp({box.x + box.width / 2, box.y + box.height / 2});
+      return;
+    }
+    ADD_FAILURE() << "no button reading " << text;
+  }
   static void Fill(Panel& panel, const std::string& name, const std::string& text) {
     auto* field = panel.root().Q<engine::uitk::TextField>(name);
     ASSERT_NE(field, nullptr) << name;
@@ -112,7 +125,7 @@ class ParentAreaEndToEndTest : public ::testing::Test {
   void SignInOnTheCard(const std::string& email) {
     Press(*Area().panel(), "parent-action-parent");
     test().Step();
-    Area().ActionRequested("signin", "");
+    PressReading(*Area().panel(), "Sign in");
     ASSERT_TRUE(
         Frames([this] { return Card() != nullptr && OrvaneMembershipUiHost::IsShowing(); }));
     test().Step(2);
