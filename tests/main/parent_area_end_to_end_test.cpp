@@ -205,12 +205,12 @@ TEST_F(ParentAreaEndToEndTest,
     return engine::SceneManager::GetActiveScene().name() == "MainScene" &&
            GameUserManager::User() && GameUserManager::GetPlayerCount() >= 1;
   }));
-  test().Step(30);
   // The deleted account's players were saved to its own archive; the sign-out switch then brought
   // back the guest's archive. Oli went over to the first parent when the parent took the guest's
   // progress, and the guest's archive started fresh then: its one default child is back.
-  auto saved = engine::json::ParseStrict(SavedPlayers());
-  EXPECT_EQ(saved["zovCloudOwner"], "");
+  ASSERT_TRUE(Frames([this] {
+    return engine::json::ParseStrict(SavedPlayers())["zovCloudOwner"] == "";
+  })) << SavedPlayers();
   ASSERT_EQ(GameUserManager::GetPlayerCount(), 1) << SavedPlayers();
   EXPECT_EQ(GameUserManager::Player().playerName, "YourName");
   EXPECT_NE(GameUserManager::Player().profileID, guestId);
