@@ -477,8 +477,11 @@ void Panel::RunTimers() {
 void Panel::Update() {
   RunTimers();
   std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
-  auto topmost = std::find_if(layers.rbegin(), layers.rend(),
-                              [](ScreenLayer* layer) { return dynamic_cast<Panel*>(layer) != nullptr; });
+  // A panel that shows nothing (a closed overlay keeps its hidden root) takes no keys.
+  auto topmost = std::find_if(layers.rbegin(), layers.rend(), [](ScreenLayer* layer) {
+    auto* panel = dynamic_cast<Panel*>(layer);
+    return panel && panel->root().displayed();
+  });
   if (topmost == layers.rend() || *topmost != this) return;
   for (const KeyInput& input : KeyInputQueue::TakeAll()) {
     if (!input.text.empty()) TextInput(input.text);

@@ -97,8 +97,8 @@ class Panel : public Component,
   GameObject* Raycast(Vec2 screenPoint) override;
 
   // Component
-  // Runs the elements' due timers; the topmost panel also takes the frame's key presses and
-  // typed text.
+  // Runs the elements' due timers; the topmost panel showing its root also takes the frame's
+  // key presses and typed text.
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
