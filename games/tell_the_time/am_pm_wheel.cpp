@@ -11,8 +11,12 @@ std::string AmPmWheel::Label(int cell) const {
 }
 
 void AmPmWheel::Drag(float dy) {
-  height_ =
-      std::clamp(height_ + TimeWheel::kDragGain * dy, -TimeWheel::kCellStep, TimeWheel::kCellStep);
+  // Stops a unit short of the turn at which the blank cell beyond the chosen half would be drawn
+  // as near the middle line as the chosen half is.
+  constexpr float kShort = 1.0f;
+  const float low = pm_ ? -TimeWheel::kCellStep : TimeWheel::kDownSnap + kShort;
+  const float high = pm_ ? TimeWheel::kUpSnap - kShort : TimeWheel::kCellStep;
+  height_ = std::clamp(height_ + TimeWheel::kDragGain * dy, low, high);
 }
 
 void AmPmWheel::Release() {
@@ -23,4 +27,8 @@ void AmPmWheel::Release() {
 
 float AmPmWheel::RestHeight(int cell) {
   return TimeWheel::kCellStep * static_cast<float>(kMiddle - cell);
+}
+
+float AmPmWheel::DrawnHeight(int cell) const {
+  return RestHeight(cell) + height_ + TimeWheel::kRestLift;
 }

@@ -219,27 +219,26 @@ void TimeTellControl::updateHitCollider(engine::Collider2D& collision, bool isEn
 
 void TimeTellControl::updateActiveCollider(engine::Collider2D& /*collision*/, bool /*isEnter*/) {}
 
+// The cells move, not the drum: their heights and the wheel's turn are one unit space, so the
+// cell drawn in the middle box is the one a release keeps.
 void TimeTellControl::DrawWheel(int index) {
   const TimeWheel* wheel = NumberWheel(index);
-  engine::GameObject* drum = drums[static_cast<std::size_t>(index)].get();
-  if (!wheel || !drum) return;
-  SetLocalHeight(*drum, wheel->height());
+  if (!wheel) return;
   for (int cell = 0; cell < TimeWheel::kCells; ++cell) {
     engine::Text* text = ansText[static_cast<std::size_t>(index * TimeWheel::kCells + cell)].get();
     if (!text) continue;
     text->SetText(wheel->Label(cell));
+    SetLocalHeight(text->gameObject(), wheel->DrawnHeight(cell));
     text->transform().SetLocalScale({1.0f, wheel->CellScale(cell), 1.0f});
   }
 }
 
 void TimeTellControl::DrawAmPmWheel() {
-  engine::GameObject* drum = drums[kAmPmWheel].get();
-  if (!drum) return;
-  SetLocalHeight(*drum, ampmWheel.height());
   for (int cell = 0; cell < AmPmWheel::kCells; ++cell) {
     engine::Text* text = ampmText[static_cast<std::size_t>(cell)].get();
     if (!text) continue;
     text->SetText(ampmWheel.Label(cell));
+    SetLocalHeight(text->gameObject(), ampmWheel.DrawnHeight(cell));
     const float offset = AmPmWheel::RestHeight(cell) + ampmWheel.height();
     text->transform().SetLocalScale({1.0f, TimeWheel::CellScaleAt(offset), 1.0f});
   }

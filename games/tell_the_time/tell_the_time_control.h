@@ -51,8 +51,6 @@ class TimeTellControl : public GameFrame, public IControlMoveUtils, public ICont
   engine::Ref<engine::GameObject> ampmScroll;
   // The hour wheel's and the minute wheel's holders.
   std::array<engine::Ref<engine::GameObject>, 2> timeLocation;
-  // The moving drums inside the three wheels, which carry the cells.
-  std::array<engine::Ref<engine::GameObject>, 3> drums;
   // [0]..[4] the hour wheel's cells, [5]..[9] the minute wheel's, top to bottom.
   std::array<engine::Ref<engine::Text>, 10> ansText;
   std::array<engine::Ref<engine::Text>, AmPmWheel::kCells> ampmText;

@@ -12,6 +12,8 @@
 #include "games/match_the_clock/digital_to_analog_control.h"
 #include "games/match_the_clock/match_the_clock_scene.h"
 #include "games/stop_the_clock/stop_the_clock_scene.h"
+#include "games/tell_the_time/tell_the_time_control.h"
+#include "games/tell_the_time/tell_the_time_scene.h"
 #include "support/game_session.h"
 
 namespace {
@@ -53,6 +55,30 @@ TEST(GameScreenshots, DISABLED_MatchTheClockBothCardsAndAWrongDrop) {
       ASSERT_TRUE(StepUntil(game, [&] { return !control->lockCheck; }));
       game.test.StepSeconds(0.3f);
       Shoot(game, "match_open_" + std::to_string(direction), language);
+    }
+  }
+}
+
+TEST(GameScreenshots, DISABLED_TellTheTimeWheelsAtRestAndTurning) {
+  for (const char* language : kLanguages) {
+    for (ClockMode mode : {ClockMode::AMPMNormal, ClockMode::AMPMSimple}) {
+      const std::string tag = mode == ClockMode::AMPMNormal ? "ampm" : "simple";
+      GameSession game(mode, 4, language);
+      game.Open(kTellTheTimeSceneName);
+      auto* control = game.ControlOf<TimeTellControl>();
+      ASSERT_TRUE(StepUntil(game, [&] { return !control->lockCheck; }));
+      Shoot(game, "tell_rest_" + tag, language);
+      // Half a cell and a bit up on the minute wheel, the finger still down.
+      const engine::GameObject& holder = *control->timeLocation[1];
+      const engine::Vec3 from = holder.transform().position();
+      game.pointer.Down(game.ScreenOf(from));
+      game.test.Step(2);
+      for (int i = 1; i <= 6; ++i)
+        game.pointer.Move(game.ScreenOf(from + engine::Vec3{0, 0.5f * i / 6.0f, 0}));
+      game.test.Step(2);
+      Shoot(game, "tell_turning_" + tag, language);
+      game.pointer.Up(game.ScreenOf(from + engine::Vec3{0, 0.5f, 0}));
+      game.test.Step(2);
     }
   }
 }
