@@ -1,5 +1,6 @@
 #include "games/tell_the_time/tell_the_time_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -103,6 +105,7 @@ void TimeTellControl::randomTime() {
   if (clockMode == ClockMode::AMPMSimple) noon = false;
   if (clock.StartTravel(ClockFaceModel::MakeTime(minute, hour, noon), noon,
                         TravelWrap::NotLaterIfPm)) {
+    if (firstTravel_) firstTravelMinutes_ = clock.count();
     if (engine::AudioSource* tick = Slot(kTickSlot)) tick->Play();
     Invoke(&TimeTellControl::autoClock, kFirstTravelStepDelay);
   }
@@ -111,13 +114,24 @@ void TimeTellControl::randomTime() {
 }
 
 void TimeTellControl::autoClock() {
-  if (clock.Step() == ClockFaceModel::StepResult::Ended) {
-    if (engine::AudioSource* tick = Slot(kTickSlot)) tick->Stop();
-    voiceClockTime(clock.finalAngle(), noon, true);
-    return;
+  for (std::int32_t step = StepsThisFrame(); step > 0; --step) {
+    if (clock.Step() == ClockFaceModel::StepResult::Ended) {
+      firstTravel_ = false;
+      DrawClock();
+      if (engine::AudioSource* tick = Slot(kTickSlot)) tick->Stop();
+      voiceClockTime(clock.finalAngle(), noon, true);
+      return;
+    }
   }
   DrawClock();
   Invoke(&TimeTellControl::autoClock, 0.0f);
+}
+
+std::int32_t TimeTellControl::StepsThisFrame() const {
+  if (!firstTravel_) return 1;
+  const float share = engine::Time::deltaTime() / kFirstTravelSeconds;
+  return std::max<std::int32_t>(
+      1, static_cast<std::int32_t>(std::ceil(static_cast<float>(firstTravelMinutes_) * share)));
 }
 
 void TimeTellControl::voiceClockTime(const ClockAngles& angles, bool pm, bool isQuestion) {

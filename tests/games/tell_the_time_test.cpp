@@ -264,6 +264,27 @@ TEST(TellTheTimeTest, TheFirstQuestionIsEarlyMorningAndEachQuestionTurnsThreeToS
   }
 }
 
+TEST(TellTheTimeTest, TheFirstQuestionsClockSettlesWithinFourSeconds) {
+  for (std::uint32_t seed : {3u, 99u, 1234u, 777u}) {
+    SCOPED_TRACE(seed);
+    TellSession game(ClockMode::_24Hour, 4, seed);
+    int frames = 1;
+    bool travelled = false;
+    for (; frames < 60 * 10; ++frames) {
+      travelled = travelled || game.control->clock.isAnimating();
+      if (travelled && !game.control->clock.isAnimating()) break;
+      game.test.Step();
+    }
+    EXPECT_LE(frames, 60 * 4);
+    // It still shows a time between three and six in the morning, on whole minutes.
+    const ClockAngles& shown = game.control->clock.finalAngle();
+    EXPECT_GE(shown[kHour], 90.0f);
+    EXPECT_LE(shown[kHour], 150.0f);
+    EXPECT_EQ(std::fmod(shown[kMinute], 6.0f), 0.0f);
+    EXPECT_FALSE(game.control->clock.isNoon());
+  }
+}
+
 TEST(TellTheTimeTest, TheHintSlidesAfterEveryUnlockUntilAWheelIsTouched) {
   TellSession game(ClockMode::AMPMSimple);
   ASSERT_TRUE(game.WaitForOpenQuestion());
