@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "games/clock/clock_time_text.h"
 #include "games/tell_the_time/time_wheel.h"
 
 std::string AmPmWheel::Label(int cell) const {
-  static constexpr std::array<const char*, kCells> kAmChosen{"", "AM", "PM", ""};
-  static constexpr std::array<const char*, kCells> kPmChosen{"AM", "PM", "", ""};
-  return (pm_ ? kPmChosen : kAmChosen)[static_cast<std::size_t>(cell)];
+  // Which half each cell shows, top to bottom; none for a blank cell.
+  enum Half { kNone, kAm, kPm };
+  static constexpr std::array<Half, kCells> kAmChosen{kNone, kAm, kPm, kNone};
+  static constexpr std::array<Half, kCells> kPmChosen{kAm, kPm, kNone, kNone};
+  const Half half = (pm_ ? kPmChosen : kAmChosen)[static_cast<std::size_t>(cell)];
+  return half == kNone ? "" : ClockTimeText::HalfOfDayText(half == kPm);
 }
 
 void AmPmWheel::Drag(float dy) {

@@ -41,7 +41,6 @@ void SetLocalHeight(engine::GameObject& object, float height) {
 
 }  // namespace
 
-
 FrameSettings TimeTellControl::Settings() {
   FrameSettings settings;
   settings.analyticsName = kAnalyticsName;

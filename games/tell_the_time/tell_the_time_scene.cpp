@@ -43,7 +43,7 @@ constexpr float kDrumScale = 0.6f;
 constexpr Vec2 kWheelZone{300.0f, 620.0f};
 // The drum's window in the wheels' picture: cells beyond it are clipped.
 constexpr Vec2 kWheelWindow{252.0f, 492.0f};
-constexpr Vec2 kCellSize{400.0f, 260.0f};
+constexpr Vec2 kCellSize{380.0f, 260.0f};
 constexpr int kCellFontSize = 200;
 constexpr engine::Vec3 kAmPmHolder{345.0f, 0.0f, 0.0f};
 
@@ -117,8 +117,12 @@ void BuildWheels(GameObject* card, TimeTellControl& control) {
         MakeCell(drum(minute), cell, TimeWheel::RestHeight(cell));
   }
   for (int cell = 0; cell < AmPmWheel::kCells; ++cell) {
-    control.ampmText[static_cast<std::size_t>(cell)] =
-        MakeCell(drum(ampm), cell, AmPmWheel::RestHeight(cell));
+    engine::Text* text = MakeCell(drum(ampm), cell, AmPmWheel::RestHeight(cell));
+    // Some languages' words for the half of the day are long.
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(kCellFontSize / 4);
+    text->SetResizeTextMaxSize(kCellFontSize);
+    control.ampmText[static_cast<std::size_t>(cell)] = text;
   }
   // The hint swipes up the minute wheel.
   control.hintStart = ui::MakeRect("HintStart", minute, ui::At(0.5f, 0.5f, {60, -260}, {1, 1}));

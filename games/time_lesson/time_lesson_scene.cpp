@@ -9,6 +9,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "games/clock/clock_time_text.h"
 #include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
 #include "games/time_lesson/time_learn_control.h"
@@ -135,11 +136,16 @@ void BuildPictures(const std::vector<GameObject*>& pages) {
   engine::Image* halves = ui::MakeImage(
       "Picture", pages[4], ui::At(0.5f, 0.5f, {0, -130}, {800, 380}), Art("day_and_night"));
   halves->SetRaycastTarget(false);
-  ui::MakeText("AM", &halves->gameObject(), ui::At(0.5f, 0, {-210, 42}, {200, 70}), "AM", 50, kInk)
-      ->SetRaycastTarget(false);
-  ui::MakeText("PM", &halves->gameObject(), ui::At(0.5f, 0, {210, 42}, {200, 70}), "PM", 50,
-               engine::Color::White())
-      ->SetRaycastTarget(false);
+  for (bool pm : {false, true}) {
+    engine::Text* half =
+        ui::MakeText(pm ? "PM" : "AM", &halves->gameObject(),
+                     ui::At(0.5f, 0, {pm ? 210.0f : -210.0f, 42}, {300, 70}),
+                     ClockTimeText::HalfOfDayText(pm), 50, pm ? engine::Color::White() : kInk);
+    half->SetRaycastTarget(false);
+    half->SetResizeTextForBestFit(true);
+    half->SetResizeTextMinSize(24);
+    half->SetResizeTextMaxSize(50);
+  }
 }
 
 void BuildClock(GameObject* canvas) {
