@@ -30,6 +30,7 @@ constexpr engine::Color kSky = engine::Color::Hex(0xc5e1a5);
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
 constexpr const char* kArt = "Games/TimeLesson/";
 constexpr int kPages = 7;
+constexpr float kFiveMinutesDegrees = 30.0f;
 constexpr float kClockScale = 125.0f;
 constexpr Vec2 kClockPosition{-500.0f, -10.0f};
 constexpr float kFingerRadius = 12.0f;
@@ -131,8 +132,14 @@ void BuildClockButtons(const std::vector<GameObject*>& pages, TimeLearnControl& 
 }
 
 void BuildPictures(const std::vector<GameObject*>& pages) {
-  ui::MakeImage("Picture", pages[3], ui::At(0.5f, 0.5f, {0, -130}, {400, 400}), TimeUI::FacePath(1))
-      ->SetRaycastTarget(false);
+  // The minutes page shows the long hand that goes round in an hour, at five past.
+  engine::Image* face = ui::MakeImage(
+      "Picture", pages[3], ui::At(0.5f, 0.5f, {0, -130}, {400, 400}), TimeUI::FacePath(1));
+  face->SetRaycastTarget(false);
+  engine::Image* longHand =
+      ui::MakeImage("MinuteHand", &face->gameObject(), ui::Fill(), TimeUI::MinuteHandPath(1));
+  longHand->SetRaycastTarget(false);
+  longHand->transform().SetLocalEulerZ(-kFiveMinutesDegrees);
   engine::Image* halves = ui::MakeImage(
       "Picture", pages[4], ui::At(0.5f, 0.5f, {0, -130}, {800, 380}), Art("day_and_night"));
   halves->SetRaycastTarget(false);
