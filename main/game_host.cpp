@@ -7,6 +7,7 @@
 #include "services/language/language_fonts.h"
 #include "services/ui/narrow_landscape_ui_bootstrap.h"
 #include "services/ui/near_square_canvas_fit.h"
+#include "main/developer_backend.h"
 #include "main/layer_links.h"
 #include "main/pellmoor_membership_app.h"
 #include "main/scene_registry.h"
@@ -56,6 +57,10 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   engine::PrefsSaver::Install(runtime);
   ConnectLayers();
+  DeveloperBackend::InstallReachability(DeveloperBackend::Apply(DeveloperBackend::FromEnvironment()),
+                                        options.headless
+                                            ? DeveloperBackend::MachineRoutes::Ignored
+                                            : DeveloperBackend::MachineRoutes::Read);
   RegisterGameScenes();
   StartMembership();
   NearSquareCanvasFit::Install();

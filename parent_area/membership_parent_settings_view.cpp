@@ -5,18 +5,20 @@
 
 #include "engine/core/screen.h"
 #include "engine/uitk/panel.h"
-#include "engine/uitk/scroll_view.h"
 #include "engine/uitk/screen_facts.h"
+#include "engine/uitk/scroll_view.h"
 #include "engine/uitk/style_sheet.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/shared_ui/membership_account_theme.h"
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_keyboard.h"
 #include "membership/shared_ui/membership_safe_area.h"
+#include "parent_area/parent_app_library.h"
 #include "parent_area/parent_header.h"
 #include "parent_area/parent_info_pages.h"
-#include "parent_area/parent_scroll_indicator.h"
 #include "parent_area/parent_script_font.h"
+#include "parent_area/parent_scroll_indicator.h"
 #include "parent_area/parent_settings_cards.h"
 #include "parent_area/parent_view_fitting.h"
 
@@ -41,7 +43,8 @@ MembershipParentSettingsView* MembershipParentSettingsView::Create(
 }
 
 MembershipParentSettingsView::MembershipParentSettingsView()
-    : kit_([this](const std::string& action, const std::string& argument) { Emit(action, argument); },
+    : kit_([this](const std::string& action,
+                  const std::string& argument) { Emit(action, argument); },
            [this] { return busy_; }, nullptr),
       choosers_(kit_, timers_),
       confirmation_(kit_),
@@ -91,7 +94,8 @@ void MembershipParentSettingsView::BuildRoot() {
   ParentViewKit::AddTooltipLayer(root);
   root.RegisterCallback(EventType::KeyDown, [this](UiEvent& event) { OnKeyDown(event); });
   root.RegisterCallback(
-      EventType::PointerDown, [this](UiEvent&) { Root()->RemoveClass("jx-keyboard-navigation"); }, true);
+      EventType::PointerDown, [this](UiEvent&) { Root()->RemoveClass("jx-keyboard-navigation"); },
+      true);
   builtGeneration_ = panel_->rootGeneration();
   size_ = {};
 }
@@ -106,7 +110,8 @@ void MembershipParentSettingsView::Present(const MembershipParentSettingsSnapsho
   Render();
 }
 
-void MembershipParentSettingsView::UpdateSnapshot(const MembershipParentSettingsSnapshot& snapshot) {
+void MembershipParentSettingsView::UpdateSnapshot(
+    const MembershipParentSettingsSnapshot& snapshot) {
   snapshot_ = snapshot;
   if (visible_ && !IsProfileFormPage(page_)) Render();
 }
@@ -116,10 +121,11 @@ void MembershipParentSettingsView::PresentProfile(const MembershipParentSettings
                                                   ProfileFormPage page) {
   form_.Begin(snapshot, *bindings_, existing);
   Present(snapshot, page == ProfileFormPage::First ? ParentSettingsPage::FirstProfile
-                                                    : ParentSettingsPage::EditProfile);
+                                                   : ParentSettingsPage::EditProfile);
 }
 
-void MembershipParentSettingsView::PresentAccountRecovery(const MembershipParentSettingsSnapshot& snapshot) {
+void MembershipParentSettingsView::PresentAccountRecovery(
+    const MembershipParentSettingsSnapshot& snapshot) {
   form_.RequireSignIn();
   Present(snapshot, ParentSettingsPage::FirstProfile);
 }
@@ -154,10 +160,19 @@ void MembershipParentSettingsView::Render() {
   pageMessage_->SetName("parent-message");
   ParentViewKit::SetShown(*pageMessage_, false);
   choosers_.Attach(Root(), safe_, bindings_);
-  if (IsProfileFormPage(page_)) body_ = form_.Build(*safe_, page_, snapshot_, *bindings_);
-  else RenderScrollingPage(*safe_);
+  if (IsProfileFormPage(page_))
+    RenderForm(*safe_);
+  else
+    RenderScrollingPage(*safe_);
   Fit();
   SetBusy(busy_);
+}
+
+void MembershipParentSettingsView::RenderForm(Element& safe) {
+  // A short window (a wide one, or one above a keyboard) scrolls the form rather than cut it.
+  auto* scroll = safe.Add<ScrollView>("parent-form-scroll");
+  ParentViewKit::AddClasses(*scroll, {"jx-scroll", "jx-form-scroll"});
+  body_ = form_.Build(scroll->content(), page_, snapshot_, *bindings_);
 }
 
 void MembershipParentSettingsView::RenderScrollingPage(Element& safe) {
@@ -171,9 +186,15 @@ void MembershipParentSettingsView::RenderScrollingPage(Element& safe) {
       ParentSettingsCards::BuildFooter(page, safe);
       RenderCatalog();
       break;
-    case ParentSettingsPage::Profiles: ParentInfoPages::BuildProfiles(page, scroll->content()); break;
-    case ParentSettingsPage::ParentAccount: ParentInfoPages::BuildAccount(page, scroll->content()); break;
-    default: ParentInfoPages::BuildHelp(page, scroll->content()); break;
+    case ParentSettingsPage::Profiles:
+      ParentInfoPages::BuildProfiles(page, scroll->content());
+      break;
+    case ParentSettingsPage::ParentAccount:
+      ParentInfoPages::BuildAccount(page, scroll->content());
+      break;
+    default:
+      ParentInfoPages::BuildHelp(page, scroll->content());
+      break;
   }
   ParentScrollIndicator::Attach(safe, *scroll);
 }
@@ -214,10 +235,14 @@ void MembershipParentSettingsView::OnKeyDown(UiEvent& event) {
   if (event.key != Key::Escape) return;
   event.StopPropagation();
   if (busy_) return;
-  if (choosers_.IsOpen()) choosers_.CloseLanguageMenu();
-  else if (confirmation_.IsOpen()) confirmation_.Close();
-  else if (page_ == ParentSettingsPage::FirstProfile) return;
-  else Emit(page_ == ParentSettingsPage::Settings ? "close" : "settings", "");
+  if (choosers_.IsOpen())
+    choosers_.CloseLanguageMenu();
+  else if (confirmation_.IsOpen())
+    confirmation_.Close();
+  else if (page_ == ParentSettingsPage::FirstProfile)
+    return;
+  else
+    Emit(page_ == ParentSettingsPage::Settings ? "close" : "settings", "");
 }
 
 void MembershipParentSettingsView::OnLanguageChanged() {
@@ -230,7 +255,8 @@ void MembershipParentSettingsView::OnLanguageChanged() {
 }
 
 bool MembershipParentSettingsView::ScreenChanged() const {
-  engine::Vec2 size{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  engine::Vec2 size{static_cast<float>(engine::Screen::width()),
+                    static_cast<float>(engine::Screen::height())};
   engine::Rect area = engine::uitk::ScreenFacts::SafeArea();
   return size.x != size_.x || size.y != size_.y || area.x != safeArea_.x || area.y != safeArea_.y ||
          area.width != safeArea_.width || area.height != safeArea_.height ||
@@ -257,7 +283,8 @@ void MembershipParentSettingsView::Fit() {
   if (rect.width <= 0 || rect.height <= 0) rect = {0, 0, width, height};
   rect = MembershipSafeArea::Symmetric(rect, width, scale);
   // The keyboard rises from the bottom; what the form shows stays above it.
-  if (keyboard) rect.height = std::max(1.0f, std::min(rect.height, height - keyboardHeight_ - rect.y));
+  if (keyboard)
+    rect.height = std::max(1.0f, std::min(rect.height, height - keyboardHeight_ - rect.y));
   float side = portrait ? 18.0f : 16.0f;
   float vertical = keyboard ? 4.0f : 10.0f;
   auto& style = safe_->inlineStyle();
@@ -269,9 +296,18 @@ void MembershipParentSettingsView::Fit() {
 }
 
 void MembershipParentSettingsView::RenderCatalog() {
-  if (!appTiles_) return;
-  appTiles_->Clear();
-  appTiles_->Add<Element>()->AddClass("jx-apps");
+  if (appTiles_) ParentAppLibrary::Render(kit_, *bindings_, *appTiles_);
+}
+
+void MembershipParentSettingsView::OnEnable() {
+  MembershipCollectionRuntime::Ensure();
+  MembershipCollectionRuntime::UnsubscribeChanged(collectionChanged_);
+  collectionChanged_ = MembershipCollectionRuntime::SubscribeChanged([this] { RenderCatalog(); });
+}
+
+void MembershipParentSettingsView::OnDisable() {
+  MembershipCollectionRuntime::UnsubscribeChanged(collectionChanged_);
+  collectionChanged_ = 0;
 }
 
 void MembershipParentSettingsView::Update() {

@@ -39,8 +39,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
   MembershipParentSettingsView();
 
   // A hidden, unbuilt view on a new "PellmoorParentSettings" object under `parent`.
-  static MembershipParentSettingsView* Create(engine::GameObject& parent,
-                                              std::shared_ptr<MembershipParentSettingsBindings> bindings);
+  static MembershipParentSettingsView* Create(
+      engine::GameObject& parent, std::shared_ptr<MembershipParentSettingsBindings> bindings);
 
   // IParentSettingsView
   ParentSettingsPage Page() const override { return page_; }
@@ -48,7 +48,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
   void Present(const MembershipParentSettingsSnapshot& snapshot, ParentSettingsPage page) override;
   void UpdateSnapshot(const MembershipParentSettingsSnapshot& snapshot) override;
   void PresentProfile(const MembershipParentSettingsSnapshot& snapshot,
-                      const std::optional<ParentChildProfile>& existing, ProfileFormPage page) override;
+                      const std::optional<ParentChildProfile>& existing,
+                      ProfileFormPage page) override;
   void PresentAccountRecovery(const MembershipParentSettingsSnapshot& snapshot) override;
   void Hide() override;
   void SetMessage(std::string_view text) override;
@@ -64,6 +65,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
 
   // Component
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnApplicationFocus(bool focused) override;
   void OnDestroy() override;
 
@@ -72,6 +75,7 @@ class MembershipParentSettingsView : public IParentSettingsView {
   void BuildRoot();
   void Render();
   void RenderScrollingPage(engine::uitk::Element& safe);
+  void RenderForm(engine::uitk::Element& safe);
   void RenderCatalog();
   void Fit();
   bool ScreenChanged() const;
@@ -103,4 +107,5 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::Rect safeArea_{};
   float keyboardHeight_ = 0;
   engine::Connection languageChanged_;
+  int collectionChanged_ = 0;
 };

@@ -15,14 +15,17 @@ Element* ParentAudioCard::Build(const ParentPageContext& page, Element& column) 
   Element* card = kit.Card(column, "Make it feel right", "settings");
   Element* audio = card->Add<Element>();
   audio->AddClass("jx-audio");
-  kit.AudioRow(*audio, "Sound effects", "sound", page.snapshot.SoundEnabled)->parent()->AddClass("jx-first-audio");
+  kit.AudioRow(*audio, "Sound effects", "sound", page.snapshot.SoundEnabled)
+      ->parent()
+      ->AddClass("jx-first-audio");
   if (page.snapshot.ShowMusic) kit.AudioRow(*audio, "Music", "music", page.snapshot.MusicEnabled);
   const auto& switches = page.bindings.Switches;
   for (std::size_t i = 0; i < switches.size() && i < page.snapshot.Switches.size(); ++i) {
     const auto& row = switches[i];
     if (!row || row->Label.empty()) continue;
-    kit.AudioRow(*audio, row->Label, row->Icon.empty() ? "settings" : row->Icon, page.snapshot.Switches[i],
-                 "switch:" + std::to_string(i), /*labelIsVerbatim=*/true);
+    kit.AudioRow(*audio, row->Label, row->Icon.empty() ? "settings" : row->Icon,
+                 page.snapshot.Switches[i], "switch:" + std::to_string(i),
+                 /*labelIsVerbatim=*/true);
   }
   for (std::size_t i = 0; i < page.bindings.Choices.size() && i < page.snapshot.Choices.size(); ++i)
     AddChoiceRow(page, *card, static_cast<int>(i));
@@ -44,7 +47,8 @@ void ParentAudioCard::AddChoiceRow(const ParentPageContext& page, Element& card,
   Button* pick = kit.ButtonOf(*row, "", {"jx-language"}, nullptr);
   pick->SetName("parent-choice-" + id);
   ParentViewKit::SetTooltip(*pick, choice->Label);
-  Label* value = kit.Verbatim(*pick, inRange ? choice->Options[selected] : "", {"jx-language-value"});
+  Label* value =
+      kit.Verbatim(*pick, inRange ? choice->Options[selected] : "", {"jx-language-value"});
   ParentScriptFont::FitValue(*value);
   ParentScriptFont::UseScriptFont(*value);
   kit.Icon(*pick, "down");
@@ -53,8 +57,10 @@ void ParentAudioCard::AddChoiceRow(const ParentPageContext& page, Element& card,
   auto chosen = [sender, id](int option) { sender->Send("choice:" + id, std::to_string(option)); };
   pick->Clicked.Connect([sender, choosers, choice, pick, selected, chosen] {
     if (sender->busy()) return;
-    if (!choice->Descriptions.empty()) choosers->ShowChoiceSheet(*choice, selected, chosen);
-    else choosers->ShowOptionMenu(*pick, choice->Options, chosen, nullptr, choice.get());
+    if (!choice->Descriptions.empty())
+      choosers->ShowChoiceSheet(*choice, selected, chosen);
+    else
+      choosers->ShowOptionMenu(*pick, choice->Options, chosen, nullptr, choice.get());
   });
 }
 
@@ -67,7 +73,8 @@ void ParentAudioCard::AddLanguageRow(const ParentPageContext& page, Element& car
   Button* pick = kit.ButtonOf(*row, "", {"jx-language"}, nullptr);
   pick->SetName("parent-language");
   ParentViewKit::SetTooltip(*pick, MembershipText::T("Language"));
-  ParentScriptFont::UseScriptFont(*kit.Verbatim(*pick, page.snapshot.Language, {"jx-language-value"}));
+  ParentScriptFont::UseScriptFont(
+      *kit.Verbatim(*pick, page.snapshot.Language, {"jx-language-value"}));
   kit.Icon(*pick, "down")->SetName("parent-language-arrow");
   const ParentViewKit* sender = &kit;
   ParentChoosers* choosers = &page.choosers;

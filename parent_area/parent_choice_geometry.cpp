@@ -5,10 +5,9 @@
 
 #include "engine/uitk/utf_text.h"
 
-
 ParentChoiceGeometry::Grid ParentChoiceGeometry::ChoiceGrid(int count, float width, float height,
-                                                          float rowMin, float columnMin,
-                                                          float rowMax) {
+                                                            float rowMin, float columnMin,
+                                                            float rowMax) {
   if (count <= 0) return {1, rowMax};
   double fit = std::floor((static_cast<double>(width) + kGap) / (columnMin + kGap));
   int most = std::isfinite(fit) ? static_cast<int>(std::clamp(fit, 1.0, 3.0)) : 1;
@@ -33,12 +32,14 @@ ParentChoiceGeometry::Placement ParentChoiceGeometry::PlaceMenu(const Bounds& sa
   float desired = std::min(rowHeight > 44 ? 330.0f : 264.0f, 12 + count * rowHeight);
   float needed = std::min(desired, 140.0f);
   place.below = needed <= safe.bottom - anchor.bottom;
-  float room = std::max(44.0f, (place.below ? safe.bottom - anchor.bottom : anchor.top - safe.top) - 4);
+  float room =
+      std::max(44.0f, (place.below ? safe.bottom - anchor.bottom : anchor.top - safe.top) - 4);
   place.height = std::min({desired, room, std::max(0.0f, safe.bottom - safe.top)});
   place.left = std::clamp(anchor.left, safe.left, std::max(safe.left, safe.right - place.width));
   place.top = place.below ? anchor.bottom + 4 : std::max(safe.top, anchor.top - place.height - 4);
   // The least room is 44 even where less is left; keep such a menu inside the safe box too.
-  if (place.top + place.height > safe.bottom) place.top = std::max(safe.top, safe.bottom - place.height);
+  if (place.top + place.height > safe.bottom)
+    place.top = std::max(safe.top, safe.bottom - place.height);
   return place;
 }
 

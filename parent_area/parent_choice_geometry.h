@@ -31,8 +31,8 @@ class ParentChoiceGeometry {
   };
   // An option menu of `count` rows under its anchor, or above it when there is too little room
   // below, always inside the safe box.
-  static Placement PlaceMenu(const Bounds& safe, const Bounds& anchor, int count, float preferredWidth,
-                             float rowHeight);
+  static Placement PlaceMenu(const Bounds& safe, const Bounds& anchor, int count,
+                             float preferredWidth, float rowHeight);
   // The menu's preferred width for its widest text estimate and whether it carries pack buttons.
   static float MenuWidth(float widest, bool withPacks);
   // A rough width of a menu text: wide scripts take about twice a Latin letter.

@@ -94,7 +94,8 @@ void ParentChoosers::ShowLanguageSheet(const std::string& currentLanguage) {
   ScrollView* list = List(*card, "parent-language-choices");
   for (const std::string& label : bindings_->Languages) {
     ParentLanguagePackRows::Pack pack = ParentLanguagePackRows::PackFor(*bindings_, label);
-    Button* row = kit_.ButtonOf(list->content(), "", {"jx-choice-option", "jx-language-option"}, nullptr);
+    Button* row =
+        kit_.ButtonOf(list->content(), "", {"jx-choice-option", "jx-language-option"}, nullptr);
     if (!pack) row->AddClass("jx-own-haptic");
     row->SetName("parent-language-option");
     ParentViewKit::SetTooltip(*row, label);
@@ -107,7 +108,8 @@ void ParentChoosers::ShowLanguageSheet(const std::string& currentLanguage) {
       ConfirmChoice(list, row, [this, label] { kit_.Send("language", label); });
     };
     if (pack) {
-      Button* status = kit_.ButtonOf(*row, "", {"jx-pack-status"}, [this, pack, choose] { packs_.Tapped(pack, choose); });
+      Button* status = kit_.ButtonOf(*row, "", {"jx-pack-status"},
+                                     [this, pack, choose] { packs_.Tapped(pack, choose); });
       packs_.Add(pack, status);
       row->Clicked.Connect([this, pack, choose] {
         if (!kit_.busy()) packs_.Tapped(pack, choose);
@@ -124,7 +126,8 @@ void ParentChoosers::ShowLanguageSheet(const std::string& currentLanguage) {
   StartPackRefresh();
 }
 
-void ParentChoosers::ShowChoiceSheet(const MembershipParentChoice& choice, int selected, Chosen chosen) {
+void ParentChoosers::ShowChoiceSheet(const MembershipParentChoice& choice, int selected,
+                                     Chosen chosen) {
   if (!Opening()) return;
   Backdrop("jx-confirm-backdrop", "parent-choice-popup");
   Element* card = SheetCard(choice.Label, Weight::Bold);
@@ -132,7 +135,8 @@ void ParentChoosers::ShowChoiceSheet(const MembershipParentChoice& choice, int s
   for (std::size_t i = 0; i < choice.Options.size(); ++i) {
     std::string description = i < choice.Descriptions.size() ? choice.Descriptions[i] : "";
     int option = static_cast<int>(i);
-    Button* row = kit_.ButtonOf(list->content(), "", {"jx-choice-option", "jx-own-haptic"}, nullptr);
+    Button* row =
+        kit_.ButtonOf(list->content(), "", {"jx-choice-option", "jx-own-haptic"}, nullptr);
     row->SetName("parent-choice-option-" + std::to_string(i));
     ParentViewKit::SetTooltip(*row, choice.Options[i]);
     row->EnableClass("jx-choice-current", option == selected);
@@ -147,8 +151,10 @@ void ParentChoosers::ShowChoiceSheet(const MembershipParentChoice& choice, int s
       if (!kit_.busy()) ConfirmChoice(list, row, [chosen, option] { chosen(option); });
     });
   }
-  if (!choice.Descriptions.empty()) UseChoiceGrid(*list, 64, 200, 96);
-  else UseChoiceGrid(*list, 46, 150, 96);
+  if (!choice.Descriptions.empty())
+    UseChoiceGrid(*list, 64, 200, 96);
+  else
+    UseChoiceGrid(*list, 46, 150, 96);
 }
 
 void ParentChoosers::ShowOptionMenu(Element& anchor, const std::vector<std::string>& options,
@@ -175,21 +181,24 @@ void ParentChoosers::ShowOptionMenu(Element& anchor, const std::vector<std::stri
       chosen(option);
     };
     widest = std::max(widest, ParentChoiceGeometry::TextWidthEstimate(text, 8.5f));
-    const std::string* description =
-        owningChoice && i < owningChoice->Descriptions.size() ? &owningChoice->Descriptions[i] : nullptr;
+    const std::string* description = owningChoice && i < owningChoice->Descriptions.size()
+                                         ? &owningChoice->Descriptions[i]
+                                         : nullptr;
     if (pack) {
       Button* row = kit_.ButtonOf(list->content(), "", {"jx-language-choice", "jx-pack-row"},
                                   [this, pack, choose] { packs_.Tapped(pack, choose); });
       ParentViewKit::SetTooltip(*row, text);
       kit_.Verbatim(*row, text, {"jx-pack-name"});
-      Button* status = kit_.ButtonOf(*row, "", {"jx-pack-status"}, [this, pack, choose] { packs_.Tapped(pack, choose); });
+      Button* status = kit_.ButtonOf(*row, "", {"jx-pack-status"},
+                                     [this, pack, choose] { packs_.Tapped(pack, choose); });
       packs_.Add(pack, status);
     } else if (!description) {
       Button* row = kit_.ButtonOf(list->content(), text, {"jx-language-choice"}, choose);
       ParentViewKit::SetTooltip(*row, text);
       ParentScriptFont::UseScriptFont(*row);
     } else {
-      Button* row = kit_.ButtonOf(list->content(), "", {"jx-language-choice", "jx-pack-row", "jx-option-tall"}, choose);
+      Button* row = kit_.ButtonOf(list->content(), "",
+                                  {"jx-language-choice", "jx-pack-row", "jx-option-tall"}, choose);
       ParentViewKit::SetTooltip(*row, text);
       Element* words = row->Add<Element>();
       words->AddClass("jx-option-words");
@@ -216,11 +225,16 @@ void ParentChoosers::ShowLanguageDropdown(Element& anchor) {
   std::vector<std::string> labels = bindings_->Languages;
   PackLookup packs;
   if (!bindings_->LanguagePacks.empty())
-    packs = [bindings = bindings_](const std::string& label) { return ParentLanguagePackRows::PackFor(*bindings, label); };
-  ShowOptionMenu(anchor, labels, [this, labels](int option) { kit_.Send("language", labels[option]); }, packs, nullptr);
+    packs = [bindings = bindings_](const std::string& label) {
+      return ParentLanguagePackRows::PackFor(*bindings, label);
+    };
+  ShowOptionMenu(
+      anchor, labels, [this, labels](int option) { kit_.Send("language", labels[option]); }, packs,
+      nullptr);
 }
 
-void ParentChoosers::PositionLanguageMenu(Element& anchor, int count, float preferred, float rowHeight) {
+void ParentChoosers::PositionLanguageMenu(Element& anchor, int count, float preferred,
+                                          float rowHeight) {
   if (!menu_ || !safe_ || !anchor.panel() || !anchor.displayed()) return;
   engine::uitk::Box safe = safe_->worldBox();
   engine::uitk::Box at = anchor.worldBox();
@@ -242,7 +256,8 @@ void ParentChoosers::ConfirmChoice(Element* list, Element* row, std::function<vo
     return;
   }
   if (list)
-    for (Element* option : list->QueryClass("jx-choice-option")) option->RemoveClass("jx-choice-current");
+    for (Element* option : list->QueryClass("jx-choice-option"))
+      option->RemoveClass("jx-choice-current");
   row->AddClass("jx-choice-current");
   MembershipHaptics::Select();
   Element* backdrop = layer_;
@@ -258,12 +273,15 @@ void ParentChoosers::UseChoiceGrid(ScrollView& list, float rowMin, float columnM
   auto& content = list.content().inlineStyle();
   content.flexDirection = engine::uitk::FlexDirection::Row;
   content.flexWrap = engine::uitk::FlexWrap::Wrap;
-  list.RegisterCallback(EventType::GeometryChanged, [&list, rowMin, columnMin, rowMax](UiEvent& event) {
-    if (event.target == &list) LayoutChoiceGrid(list, rowMin, columnMin, rowMax);
-  });
+  list.RegisterCallback(EventType::GeometryChanged,
+                        [&list, rowMin, columnMin, rowMax](UiEvent& event) {
+                          if (event.target == &list)
+                            LayoutChoiceGrid(list, rowMin, columnMin, rowMax);
+                        });
 }
 
-void ParentChoosers::LayoutChoiceGrid(ScrollView& list, float rowMin, float columnMin, float rowMax) {
+void ParentChoosers::LayoutChoiceGrid(ScrollView& list, float rowMin, float columnMin,
+                                      float rowMax) {
   float width = list.layoutBox().width, height = list.layoutBox().height;
   if (!(width > 0) || !(height > 0)) return;
   const auto& cells = list.content().children();
@@ -276,14 +294,17 @@ void ParentChoosers::LayoutChoiceGrid(ScrollView& list, float rowMin, float colu
     Element& child = *cells[k];
     const auto& box = child.layoutBox();
     // Cells already at size are left alone, so the grid's own writes settle after one pass.
-    if (std::abs(box.width - cell) <= 0.5f && std::abs(box.height - grid.rowHeight) <= 0.5f) continue;
+    if (std::abs(box.width - cell) <= 0.5f && std::abs(box.height - grid.rowHeight) <= 0.5f)
+      continue;
     auto& style = child.inlineStyle();
     style.width = Length::Px(cell);
     style.height = Length::Px(grid.rowHeight);
     style.minHeight = Length::Px(grid.rowHeight);
     style.flexShrink = 0;
-    style.margin[engine::uitk::kRight] = Length::Px(k % grid.columns == grid.columns - 1 ? 0 : ParentChoiceGeometry::kGap);
-    style.margin[engine::uitk::kBottom] = Length::Px(k / grid.columns == lastRow ? 0 : ParentChoiceGeometry::kGap);
+    style.margin[engine::uitk::kRight] =
+        Length::Px(k % grid.columns == grid.columns - 1 ? 0 : ParentChoiceGeometry::kGap);
+    style.margin[engine::uitk::kBottom] =
+        Length::Px(k / grid.columns == lastRow ? 0 : ParentChoiceGeometry::kGap);
     float side = grid.columns == 1 ? 18.0f : 12.0f;
     style.padding[engine::uitk::kLeft] = Length::Px(side);
     style.padding[engine::uitk::kRight] = Length::Px(side);

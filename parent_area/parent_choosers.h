@@ -23,7 +23,8 @@ class ParentChoosers {
   using Chosen = std::function<void(int option)>;
   using PackLookup = std::function<ParentLanguagePackRows::Pack(const std::string& option)>;
 
-  ParentChoosers(const ParentViewKit& kit, ParentElementTimers& timers) : kit_(kit), timers_(timers) {}
+  ParentChoosers(const ParentViewKit& kit, ParentElementTimers& timers)
+      : kit_(kit), timers_(timers) {}
 
   // Where the choosers open: over `root`, kept inside `safe`; set at every render.
   void Attach(engine::uitk::Element* root, engine::uitk::Element* safe,
@@ -42,13 +43,17 @@ class ParentChoosers {
 
   // Marks `row`, stops the backdrop taking input, and applies after a moment when the same
   // chooser is still open; with no row or nothing open it applies at once.
-  void ConfirmChoice(engine::uitk::Element* list, engine::uitk::Element* row, std::function<void()> apply);
-  void PositionLanguageMenu(engine::uitk::Element& anchor, int count, float preferred, float rowHeight);
+  void ConfirmChoice(engine::uitk::Element* list, engine::uitk::Element* row,
+                     std::function<void()> apply);
+  void PositionLanguageMenu(engine::uitk::Element& anchor, int count, float preferred,
+                            float rowHeight);
   void RefreshPackRows() { packs_.Refresh(); }
 
   // The list's cells in the fewest columns that keep rows tall enough; redone as it resizes.
-  static void UseChoiceGrid(engine::uitk::ScrollView& list, float rowMin, float columnMin, float rowMax);
-  static void LayoutChoiceGrid(engine::uitk::ScrollView& list, float rowMin, float columnMin, float rowMax);
+  static void UseChoiceGrid(engine::uitk::ScrollView& list, float rowMin, float columnMin,
+                            float rowMax);
+  static void LayoutChoiceGrid(engine::uitk::ScrollView& list, float rowMin, float columnMin,
+                               float rowMax);
 
  private:
   bool Opening();

@@ -38,9 +38,8 @@ void ParentConfirmationDialog::Open(Element& root, const ParentSettingsConfirmat
   confirm->SetName("parent-confirm");
   if (word) {
     confirm->SetEnabled(false);
-    word->ValueChanged.Connect([confirm, asked](const std::string& typed) {
-      confirm->SetEnabled(asked.Accepts(typed));
-    });
+    word->ValueChanged.Connect(
+        [confirm, asked](const std::string& typed) { confirm->SetEnabled(asked.Accepts(typed)); });
   } else if (auto* panel = root.panel()) {
     panel->Focus(cancel);
   }

@@ -8,14 +8,17 @@ void ParentElementTimers::Add(engine::uitk::Element& element, float seconds, flo
                               std::function<void()> call) {
   engine::uitk::Panel* panel = element.panel();
   if (!panel) return;
-  timers_.push_back({&element, panel, engine::Time::realtimeSinceStartup() + seconds, period, std::move(call)});
+  timers_.push_back(
+      {&element, panel, engine::Time::realtimeSinceStartup() + seconds, period, std::move(call)});
 }
 
-void ParentElementTimers::Once(engine::uitk::Element& element, float seconds, std::function<void()> call) {
+void ParentElementTimers::Once(engine::uitk::Element& element, float seconds,
+                               std::function<void()> call) {
   Add(element, seconds, 0, std::move(call));
 }
 
-void ParentElementTimers::Every(engine::uitk::Element& element, float seconds, std::function<void()> call) {
+void ParentElementTimers::Every(engine::uitk::Element& element, float seconds,
+                                std::function<void()> call) {
   Add(element, seconds, seconds, std::move(call));
 }
 
@@ -26,7 +29,8 @@ void ParentElementTimers::Cancel(const engine::uitk::Element& element) {
 // Compares pointers only, never reading the element: one that left may be freed already.
 bool ParentElementTimers::StillShown(const Timer& timer) {
   bool found = false;
-  timer.panel->root().Visit([&](engine::uitk::Element& e) { found = found || &e == timer.element; });
+  timer.panel->root().Visit(
+      [&](engine::uitk::Element& e) { found = found || &e == timer.element; });
   return found;
 }
 

@@ -13,10 +13,14 @@ namespace {
 
 const char* TitleOf(ParentSettingsPage page) {
   switch (page) {
-    case ParentSettingsPage::Profiles: return "Child profiles";
-    case ParentSettingsPage::ParentAccount: return "Parent account";
-    case ParentSettingsPage::Help: return "Help";
-    default: return "Settings";
+    case ParentSettingsPage::Profiles:
+      return "Child profiles";
+    case ParentSettingsPage::ParentAccount:
+      return "Parent account";
+    case ParentSettingsPage::Help:
+      return "Help";
+    default:
+      return "Settings";
   }
 }
 
@@ -27,7 +31,9 @@ Element* ParentHeader::Build(const ParentViewKit& kit, Element& safe, ParentSett
   header->AddClass("jx-header");
   bool form = IsProfileFormPage(page);
   if (form) header->AddClass("jx-flow-header");
-  Element* title = form ? nullptr : kit.Text(*header, TitleOf(page), {"jx-heading"}, ParentViewKit::Weight::Bold);
+  Element* title =
+      form ? nullptr
+           : kit.Text(*header, TitleOf(page), {"jx-heading"}, ParentViewKit::Weight::Bold);
   header->Add<Element>()->AddClass("jx-header-spacer");
   if (page == ParentSettingsPage::FirstProfile) {
     kit.Text(*header, "✓ Parent account ready", {"jx-flow-tag"});

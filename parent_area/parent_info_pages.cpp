@@ -10,12 +10,14 @@ void ParentInfoPages::BuildProfiles(const ParentPageContext& page, Element& cont
   const ParentViewKit& kit = page.kit;
   Element* detail = kit.Detail(content, "Who’s playing?", "Choose a profile or add another child.");
   if (!page.snapshot.SignedIn) {
-    kit.Text(*detail, "Sign in to your parent account to view your saved child profiles.", {"jx-small"});
+    kit.Text(*detail, "Sign in to your parent account to view your saved child profiles.",
+             {"jx-small"});
     kit.ButtonOf(*detail, "Sign in", {"jx-primary"}, [&kit] { kit.Send("signin"); });
     return;
   }
   if (!page.snapshot.ProfilesLoaded) {
-    kit.ButtonOf(*detail, "Try loading profiles again", {"jx-primary"}, [&kit] { kit.Send("reload-profiles"); });
+    kit.ButtonOf(*detail, "Try loading profiles again", {"jx-primary"},
+                 [&kit] { kit.Send("reload-profiles"); });
     return;
   }
   std::string selected = page.snapshot.Selected ? page.snapshot.Selected->id : "";
@@ -26,17 +28,21 @@ void ParentInfoPages::BuildProfiles(const ParentPageContext& page, Element& cont
     kit.ProfileChip(*card, child, selected, [&kit, id] { kit.Send("select", id); });
     kit.Underlined(*card, "Edit", {}, [&kit, id] { kit.Send("edit", id); });
   }
-  kit.ButtonOf(*detail, "+  Add a child", {"jx-primary"}, [&kit] { kit.Send("add"); })->SetName("parent-add-child");
+  kit.ButtonOf(*detail, "+  Add a child", {"jx-primary"}, [&kit] { kit.Send("add"); })
+      ->SetName("parent-add-child");
 }
 
 void ParentInfoPages::BuildAccount(const ParentPageContext& page, Element& content) {
   const ParentViewKit& kit = page.kit;
   if (!page.snapshot.SignedIn) {
-    Element* detail = kit.Detail(content, "Welcome back", "Sign in to your existing parent account.");
-    kit.ButtonOf(*detail, "Sign in", {"jx-primary", "jx-account-signin"}, [&kit] { kit.Send("signin"); });
+    Element* detail =
+        kit.Detail(content, "Welcome back", "Sign in to your existing parent account.");
+    kit.ButtonOf(*detail, "Sign in", {"jx-primary", "jx-account-signin"},
+                 [&kit] { kit.Send("signin"); });
     return;
   }
-  Element* detail = kit.Detail(content, "Your parent account", page.snapshot.Email, /*copyIsVerbatim=*/true);
+  Element* detail =
+      kit.Detail(content, "Your parent account", page.snapshot.Email, /*copyIsVerbatim=*/true);
   BuildVerification(page, *detail);
   Element* rows = detail->Add<Element>();
   ParentViewKit::AddClasses(*rows, {"jx-card", "jx-deep-card"});
@@ -67,17 +73,21 @@ void ParentInfoPages::BuildVerification(const ParentPageContext& page, Element& 
            unknown ? "You can keep playing. We’ll check again when you’re connected."
                    : "Tap the link in your inbox. You can keep playing.",
            {"jx-small"});
-  Button* resend = kit.Underlined(detail, s.ResendCoolingDown ? "Please wait before resending" : "Resend verification email",
-                                  {}, [&kit] { kit.Send("resend"); });
+  Button* resend = kit.Underlined(
+      detail, s.ResendCoolingDown ? "Please wait before resending" : "Resend verification email",
+      {}, [&kit] { kit.Send("resend"); });
   resend->SetName("parent-resend");
   resend->SetEnabled(s.CanResend);
   if (!s.CanResend && !s.ResendCoolingDown)
-    kit.Text(detail, "Email resend is currently unavailable. Please contact support if you need help.", {"jx-small"});
+    kit.Text(detail,
+             "Email resend is currently unavailable. Please contact support if you need help.",
+             {"jx-small"});
 }
 
 void ParentInfoPages::BuildHelp(const ParentPageContext& page, Element& content) {
   const ParentViewKit& kit = page.kit;
-  Element* detail = kit.Detail(content, "A little help, when you need it.", "We’re happy to help you and your family.");
+  Element* detail = kit.Detail(content, "A little help, when you need it.",
+                               "We’re happy to help you and your family.");
   Element* rows = detail->Add<Element>();
   ParentViewKit::AddClasses(*rows, {"jx-card", "jx-deep-card"});
   kit.Row(*rows, "Contact support", "mail", "support");

@@ -14,7 +14,8 @@ ParentLanguagePackRows::Pack ParentLanguagePackRows::PackFor(
   return nullptr;
 }
 
-MembershipLanguagePackPhase ParentLanguagePackRows::PhaseOf(const MembershipParentLanguagePack* pack) {
+MembershipLanguagePackPhase ParentLanguagePackRows::PhaseOf(
+    const MembershipParentLanguagePack* pack) {
   if (!pack) return MembershipLanguagePackPhase::Ready;
   if (!pack->Phase) return MembershipLanguagePackPhase::Failed;
   try {
@@ -26,13 +27,16 @@ MembershipLanguagePackPhase ParentLanguagePackRows::PhaseOf(const MembershipPare
 
 std::string ParentLanguagePackRows::Caption(MembershipLanguagePackPhase phase, float progress) {
   switch (phase) {
-    case MembershipLanguagePackPhase::Failed: return "Retry";
-    case MembershipLanguagePackPhase::NeedsDownload: return "Download";
+    case MembershipLanguagePackPhase::Failed:
+      return "Retry";
+    case MembershipLanguagePackPhase::NeedsDownload:
+      return "Download";
     case MembershipLanguagePackPhase::Downloading: {
       float fraction = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
       return std::to_string(static_cast<int>(std::nearbyint(fraction * 100.0f))) + "%";
     }
-    case MembershipLanguagePackPhase::Ready: break;
+    case MembershipLanguagePackPhase::Ready:
+      break;
   }
   return "";
 }
@@ -58,12 +62,16 @@ void ParentLanguagePackRows::Tapped(const Pack& pack, const std::function<void()
         if (pack->Download) pack->Download();
       } catch (const std::exception& e) {
         // The pack's phase tells the parent how it went; the row only refreshes.
-        engine::Log::Warning(std::string("[Membership] voice pack download failed to start: ") + e.what());
+        engine::Log::Warning(std::string("[Membership] voice pack download failed to start: ") +
+                             e.what());
       }
       Refresh();
       break;
-    case MembershipLanguagePackPhase::Ready: choose(); break;
-    case MembershipLanguagePackPhase::Downloading: break;
+    case MembershipLanguagePackPhase::Ready:
+      choose();
+      break;
+    case MembershipLanguagePackPhase::Downloading:
+      break;
   }
 }
 
@@ -76,6 +84,7 @@ void ParentLanguagePackRows::Refresh() {
     std::string caption = PackCaption(*pack);
     if (status->text() != caption) status->SetText(caption);
     ParentViewKit::SetShown(*status, !caption.empty());
-    status->EnableClass("jx-pack-busy", PhaseOf(pack.get()) == MembershipLanguagePackPhase::Downloading);
+    status->EnableClass("jx-pack-busy",
+                        PhaseOf(pack.get()) == MembershipLanguagePackPhase::Downloading);
   }
 }

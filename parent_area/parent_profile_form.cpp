@@ -60,8 +60,11 @@ void ParentProfileForm::Begin(const MembershipParentSettingsSnapshot& snapshot,
   profileNeedsSignIn_ = false;
   creating_ = !existing;
   draft_ = existing ? existing->Copy()
-                    : ParentChildProfile{.id = NewDraftId(snapshot, bindings), .name = "", .age = 0,
-                                         .avatar = 0, .hasAge = false};
+                    : ParentChildProfile{.id = NewDraftId(snapshot, bindings),
+                                         .name = "",
+                                         .age = 0,
+                                         .avatar = 0,
+                                         .hasAge = false};
   hasDraft_ = true;
 }
 
@@ -107,8 +110,8 @@ Element* ParentProfileForm::BuildGateCard(Element& parent) {
 
 Element* ParentProfileForm::BuildForm(Element& parent, ParentSettingsPage page) {
   const FormWords& words = page == ParentSettingsPage::FirstProfile ? kFirstChild
-                           : creating_                               ? kAnotherChild
-                                                                     : kExistingChild;
+                           : creating_                              ? kAnotherChild
+                                                                    : kExistingChild;
   Element* flow = parent.Add<Element>();
   flow->AddClass("jx-flow");
   Element* intro = flow->Add<Element>();
@@ -128,7 +131,8 @@ Element* ParentProfileForm::BuildForm(Element& parent, ParentSettingsPage page) 
   formMessage_ = kit_.Verbatim(*card, "", {"jx-error"});
   formMessage_->SetName("parent-profile-error");
   ParentViewKit::SetShown(*formMessage_, false);
-  Button* save = kit_.ButtonOf(*card, words.save, {"jx-primary", "jx-save"}, [this] { SaveProfile(); });
+  Button* save =
+      kit_.ButtonOf(*card, words.save, {"jx-primary", "jx-save"}, [this] { SaveProfile(); });
   save->SetName("parent-save-profile");
   kit_.Text(*card, "You can change these details later.", {"jx-small", "jx-profile-note"});
   if (!creating_) {
@@ -143,7 +147,8 @@ void ParentProfileForm::BuildFields(Element& card) {
   Element* options = card.Add<Element>();
   options->AddClass("jx-avatar-options");
   for (int i = 0; i < 5; ++i) {
-    Button* option = kit_.ButtonOf(*options, "", {"jx-avatar-option"}, [this, options, i] { PickAvatar(*options, i); });
+    Button* option = kit_.ButtonOf(*options, "", {"jx-avatar-option"},
+                                   [this, options, i] { PickAvatar(*options, i); });
     option->SetName("parent-avatar-" + std::to_string(i));
     ParentViewKit::SetTooltip(*option, "Choose avatar " + std::to_string(i + 1));
     ParentViewKit::Avatar(*option, i);
@@ -165,7 +170,8 @@ void ParentProfileForm::BuildFields(Element& card) {
 void ParentProfileForm::PickAvatar(Element& options, int index) {
   draft_.avatar = index;
   for (const auto& option : options.children())
-    option->EnableClass("jx-avatar-selected", option->name() == "parent-avatar-" + std::to_string(index));
+    option->EnableClass("jx-avatar-selected",
+                        option->name() == "parent-avatar-" + std::to_string(index));
 }
 
 bool ParentProfileForm::SetMessage(std::string_view english) {

@@ -24,7 +24,8 @@ void ParentScrollIndicator::Place(Element& indicator, ScrollView& scroll) {
   const auto& box = scroll.layoutBox();
   float viewport = scroll.contentBox().height;
   float content = scroll.content().layoutBox().height;
-  auto thumb = ParentViewFitting::ScrollThumb(box.y, box.height, viewport, content, scroll.scrollOffset());
+  auto thumb =
+      ParentViewFitting::ScrollThumb(box.y, box.height, viewport, content, scroll.scrollOffset());
   ParentViewKit::SetShown(indicator, thumb.has_value());
   if (!thumb) return;
   indicator.inlineStyle().inset[engine::uitk::kTop] = engine::uitk::Length::Px(thumb->top);

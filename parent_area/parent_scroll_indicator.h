@@ -7,6 +7,7 @@
 // the content is taller than its viewport, and following the scroll offset.
 class ParentScrollIndicator {
  public:
-  static engine::uitk::Element* Attach(engine::uitk::Element& safe, engine::uitk::ScrollView& scroll);
+  static engine::uitk::Element* Attach(engine::uitk::Element& safe,
+                                       engine::uitk::ScrollView& scroll);
   static void Place(engine::uitk::Element& indicator, engine::uitk::ScrollView& scroll);
 };

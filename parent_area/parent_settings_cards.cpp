@@ -41,7 +41,8 @@ void ParentSettingsCards::BuildFooter(const ParentPageContext& page, Element& sa
   const ParentViewKit& kit = page.kit;
   Element* footer = safe.Add<Element>();
   footer->AddClass("jx-footer");
-  kit.FooterLink(*footer, MembershipText::F("Rate {0}", {MembershipText::T(page.bindings.AppName)}), "star", "rate");
+  kit.FooterLink(*footer, MembershipText::F("Rate {0}", {MembershipText::T(page.bindings.AppName)}),
+                 "star", "rate");
   Element* social = footer->Add<Element>();
   social->AddClass("jx-social");
   kit.FooterLink(*social, MembershipText::T("Facebook"), "facebook", "facebook");

@@ -8,7 +8,8 @@
 class ParentSettingsCards {
  public:
   // Fills `content`; returns the element the included apps are listed in.
-  static engine::uitk::Element* Build(const ParentPageContext& page, engine::uitk::Element& content);
+  static engine::uitk::Element* Build(const ParentPageContext& page,
+                                      engine::uitk::Element& content);
   static void BuildFooter(const ParentPageContext& page, engine::uitk::Element& safe);
 
  private:

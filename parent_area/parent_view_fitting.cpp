@@ -10,8 +10,9 @@ float ParentViewFitting::ReferenceWidth(float screenWidth, float screenHeight) {
 }
 
 std::optional<ParentViewFitting::Thumb> ParentViewFitting::ScrollThumb(float y, float height,
-                                                                      float viewport,
-                                                                      float content, float offset) {
+                                                                       float viewport,
+                                                                       float content,
+                                                                       float offset) {
   if (!(viewport > 0) || content <= viewport + 1 || std::isnan(height)) return std::nullopt;
   float thumb = std::max(kThumbMin, height * viewport / content);
   float range = content - viewport;

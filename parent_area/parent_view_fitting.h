@@ -8,8 +8,12 @@ class ParentViewFitting {
  public:
   // 393 or 820 in portrait (phone or tablet), 932 or 1180 in landscape (wide or not).
   static float ReferenceWidth(float screenWidth, float screenHeight);
-  static bool IsPortrait(float screenWidth, float screenHeight) { return screenWidth < screenHeight; }
-  static bool IsTablet(float referenceWidth) { return referenceWidth == 820 || referenceWidth == 1180; }
+  static bool IsPortrait(float screenWidth, float screenHeight) {
+    return screenWidth < screenHeight;
+  }
+  static bool IsTablet(float referenceWidth) {
+    return referenceWidth == 820 || referenceWidth == 1180;
+  }
 
   static constexpr float kThumbMin = 28;
   struct Thumb {

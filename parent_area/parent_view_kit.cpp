@@ -15,7 +15,8 @@ using engine::uitk::ImageElement;
 using engine::uitk::Label;
 using engine::uitk::Picking;
 
-ParentViewKit::ParentViewKit(Emit emit, std::function<bool()> busy, std::shared_ptr<engine::Font> heavy)
+ParentViewKit::ParentViewKit(Emit emit, std::function<bool()> busy,
+                             std::shared_ptr<engine::Font> heavy)
     : emit_(std::move(emit)), busy_(std::move(busy)), heavy_(std::move(heavy)) {}
 
 void ParentViewKit::Send(const std::string& action, const std::string& argument) const {
@@ -83,8 +84,10 @@ Element* ParentViewKit::Detail(Element& parent, std::string_view title, std::str
   Element* detail = parent.Add<Element>();
   detail->AddClass("jx-detail");
   Text(*detail, title, {"jx-detail-title"}, Weight::Bold);
-  if (copyIsVerbatim) Verbatim(*detail, std::string(copy), {"jx-detail-copy"});
-  else Text(*detail, copy, {"jx-detail-copy"});
+  if (copyIsVerbatim)
+    Verbatim(*detail, std::string(copy), {"jx-detail-copy"});
+  else
+    Text(*detail, copy, {"jx-detail-copy"});
   return detail;
 }
 
@@ -98,7 +101,8 @@ Button* ParentViewKit::AudioRow(Element& parent, const std::string& label, std::
   Verbatim(*row, shown, {"jx-setting-label"});
   std::string name = "parent-" + action;
   std::replace(name.begin(), name.end(), ':', '-');
-  Button* toggle = ButtonOf(*row, "", {"jx-switch"}, [this, action, on] { Send(action, on ? "off" : "on"); });
+  Button* toggle =
+      ButtonOf(*row, "", {"jx-switch"}, [this, action, on] { Send(action, on ? "off" : "on"); });
   toggle->SetName(name);
   toggle->EnableClass("jx-on", on);
   SetTooltip(*toggle, shown + ": " + MembershipText::T(on ? "On" : "Off"));
@@ -118,8 +122,8 @@ Button* ParentViewKit::Row(Element& parent, std::string_view title, std::string_
   return row;
 }
 
-Button* ParentViewKit::FooterLink(Element& parent, const std::string& shownTitle, std::string_view icon,
-                                  const std::string& action) const {
+Button* ParentViewKit::FooterLink(Element& parent, const std::string& shownTitle,
+                                  std::string_view icon, const std::string& action) const {
   Button* link = ButtonOf(parent, "", {"jx-footer-link"}, [this, action] { Send(action); });
   link->SetName("parent-footer-" + action);
   Icon(*link, icon);
@@ -144,7 +148,8 @@ ImageElement* ParentViewKit::Avatar(Element& parent, int index) {
 }
 
 Button* ParentViewKit::ProfileChip(Element& parent, const ParentChildProfile& child,
-                                   const std::string& selectedId, std::function<void()> click) const {
+                                   const std::string& selectedId,
+                                   std::function<void()> click) const {
   Button* chip = ButtonOf(parent, "", {"jx-profile-chip"}, std::move(click));
   Avatar(*chip, child.avatar);
   Element* words = chip->Add<Element>();
@@ -160,19 +165,23 @@ void ParentViewKit::SetShown(Element& element, bool shown) {
 }
 
 void ParentViewKit::SetTooltip(Element& element, std::string text) {
-  element.RegisterCallback(engine::uitk::EventType::PointerMove, [text](engine::uitk::UiEvent& event) {
-    Element* root = event.currentTarget->root();
-    auto* tip = root->Q<engine::uitk::Tooltip>(kTooltipName);
-    if (!tip) return;
-    if (tip->IndexInParent() != static_cast<int>(root->children().size()) - 1) tip->MoveTo(*root);
-    tip->ShowFor(*event.currentTarget, text);
-    event.StopPropagation();  // the root hides the tip for moves that reach it
-  });
+  element.RegisterCallback(
+      engine::uitk::EventType::PointerMove, [text](engine::uitk::UiEvent& event) {
+        Element* root = event.currentTarget->root();
+        auto* tip = root->Q<engine::uitk::Tooltip>(kTooltipName);
+        if (!tip) return;
+        if (tip->IndexInParent() != static_cast<int>(root->children().size()) - 1)
+          tip->MoveTo(*root);
+        tip->ShowFor(*event.currentTarget, text);
+        event.StopPropagation();  // the root hides the tip for moves that reach it
+      });
 }
 
 void ParentViewKit::AddTooltipLayer(Element& root) {
   auto* tip = root.Add<engine::uitk::Tooltip>(kTooltipName);
   tip->AddClass("jx-tooltip");
-  root.RegisterCallback(engine::uitk::EventType::PointerMove, [tip](engine::uitk::UiEvent&) { tip->Hide(); });
-  root.RegisterCallback(engine::uitk::EventType::PointerDown, [tip](engine::uitk::UiEvent&) { tip->Hide(); }, true);
+  root.RegisterCallback(engine::uitk::EventType::PointerMove,
+                        [tip](engine::uitk::UiEvent&) { tip->Hide(); });
+  root.RegisterCallback(
+      engine::uitk::EventType::PointerDown, [tip](engine::uitk::UiEvent&) { tip->Hide(); }, true);
 }

@@ -38,6 +38,13 @@ class IDragHandler {
   virtual void OnDrag(const PointerEventData& eventData) = 0;
 };
 
+// The mouse wheel over the object; it goes to what lies topmost under the pointer.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& eventData) = 0;
+};
+
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;

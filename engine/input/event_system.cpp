@@ -63,6 +63,9 @@ void EventSystem::Process(const PointerEvent& event) {
     case PointerEvent::Kind::Up:
       Up(event);
       break;
+    case PointerEvent::Kind::Scroll:
+      Scroll(event);
+      break;
   }
 }
 
@@ -110,6 +113,13 @@ void EventSystem::Move(const PointerEvent& event) {
   press = Find(event.pointerId);
   if (!press || !press->dragging || data.delta == Vec2{0, 0}) return;
   if (GameObject* still = press->target.get()) Send(still, &IDragHandler::OnDrag, data, "OnDrag");
+}
+
+void EventSystem::Scroll(const PointerEvent& event) {
+  GameObject* hit = PointerRaycast::Topmost(event.position);
+  if (!hit) return;
+  PointerEventData data{event.pointerId, event.position, event.position, {0, 0}, event.scrollDelta};
+  Send(hit, &IScrollHandler::OnScroll, data, "OnScroll");
 }
 
 void EventSystem::Up(const PointerEvent& event) {

@@ -14,7 +14,8 @@ class GameObject;
 // lies topmost under the pointer and captures the pointer: its up and drag events go to the same
 // object wherever the pointer moves. A drag begins once the pointer has gone the drag threshold
 // from where it went down, if something there handles drags. On release: pointer up, then end of drag when
-// dragging, else a click when the pointer is still over the pressed object's click handler.
+// dragging, else a click when the pointer is still over the pressed object's click handler. A
+// wheel goes to what lies topmost under the pointer.
 class EventSystem : public RuntimeSystem {
  public:
   // 10 px on a 1080 px high window, in proportion on taller ones, never less: a wobbly tap on a
@@ -38,6 +39,7 @@ class EventSystem : public RuntimeSystem {
   void Down(const PointerEvent& event);
   void Move(const PointerEvent& event);
   void Up(const PointerEvent& event);
+  void Scroll(const PointerEvent& event);
   Press* Find(int pointerId);
   bool Ignored(int pointerId) const;
 

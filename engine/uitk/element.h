@@ -141,6 +141,8 @@ class Element {
  protected:
   // Called for every event that reaches this element at its target, after the callbacks.
   virtual void DefaultAction(UiEvent& /*event*/) {}
+  // Brings `descendant` into view, for an element that scrolls; focus moved there by key.
+  virtual void KeepInView(const Element& /*descendant*/) {}
 
  private:
   friend class Panel;

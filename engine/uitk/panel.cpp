@@ -217,6 +217,16 @@ void Panel::PointerMove(Vec2 point) {
   Dispatch(move);
 }
 
+void Panel::Wheel(Vec2 point, Vec2 steps) {
+  TreeChanges::Hold hold;
+  Element* target = Pick(point);
+  if (!target) return;
+  UiEvent wheel{.type = EventType::Wheel, .target = target};
+  wheel.position = point;
+  wheel.wheelDelta = steps;
+  Dispatch(wheel);
+}
+
 void Panel::SetHovered(Element* element) {
   if (element == hovered_) return;
   for (Element* e = hovered_; e; e = e->parent()) e->MarkDirtyStyle();
@@ -264,6 +274,13 @@ void Panel::Focus(Element* element) {
   }
 }
 
+void Panel::Reveal(const Element& element) {
+  for (Element* up = element.parent(); up; up = up->parent()) {
+    Refresh();
+    up->KeepInView(element);
+  }
+}
+
 void Panel::KeyDown(Key key, bool shift) {
   TreeChanges::Hold hold;
   Refresh();
@@ -275,6 +292,7 @@ void Panel::KeyDown(Key key, bool shift) {
     int index = at == order.end() ? (shift ? n - 1 : 0)
                                   : ((at - order.begin()) + (shift ? n - 1 : 1)) % n;
     Focus(order[index]);
+    Reveal(*order[index]);
     return;
   }
   UiEvent event{.type = EventType::KeyDown, .target = focused_ ? focused_ : root_.get()};
@@ -350,7 +368,7 @@ void Panel::PaintTree(Element& element, PaintContext& context) {
       cached.key = skin.Key();
       cached.texture = skin.Render();
     }
-    if (cached.texture) own.Picture(world, cached.texture, Color::White());
+    if (cached.texture) own.PixelPicture(world, cached.texture, Color::White());
   } else {
     own.Fill(world, s.backgroundColor);
     if (bordered) {
@@ -391,6 +409,11 @@ Key KeyOf(KeyInput::Code code) {
     case KeyInput::Code::Right: return Key::Right;
     case KeyInput::Code::Home: return Key::Home;
     case KeyInput::Code::End: return Key::End;
+    case KeyInput::Code::Up: return Key::Up;
+    case KeyInput::Code::Down: return Key::Down;
+    case KeyInput::Code::PageUp: return Key::PageUp;
+    case KeyInput::Code::PageDown: return Key::PageDown;
+    case KeyInput::Code::Space: return Key::Space;
     case KeyInput::Code::None: break;
   }
   return Key::None;
@@ -419,8 +442,11 @@ void Panel::RunTimers() {
 void Panel::Update() {
   RunTimers();
   std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
-  auto topmost = std::find_if(layers.rbegin(), layers.rend(),
-                              [](ScreenLayer* layer) { return dynamic_cast<Panel*>(layer) != nullptr; });
+  // A panel that shows nothing (a closed overlay keeps its hidden root) takes no keys.
+  auto topmost = std::find_if(layers.rbegin(), layers.rend(), [](ScreenLayer* layer) {
+    auto* panel = dynamic_cast<Panel*>(layer);
+    return panel && panel->root().displayed();
+  });
   if (topmost == layers.rend() || *topmost != this) return;
   for (const KeyInput& input : KeyInputQueue::TakeAll()) {
     if (!input.text.empty()) TextInput(input.text);
@@ -447,6 +473,10 @@ void Panel::OnPointerUp(const PointerEventData& eventData) {
 
 void Panel::OnDrag(const PointerEventData& eventData) {
   PointerMove(ScreenToPanel(eventData.position));
+}
+
+void Panel::OnScroll(const PointerEventData& eventData) {
+  Wheel(ScreenToPanel(eventData.position), eventData.scrollDelta);
 }
 
 void Panel::OnPointerClick(const PointerEventData& /*eventData*/) {

@@ -26,7 +26,8 @@ class Panel : public Component,
               public IPointerDownHandler,
               public IPointerUpHandler,
               public IPointerClickHandler,
-              public IDragHandler {
+              public IDragHandler,
+              public IScrollHandler {
  public:
   Panel();
   ~Panel() override;
@@ -63,7 +64,10 @@ class Panel : public Component,
   void PointerDown(Vec2 point, int pointerId = -1);
   void PointerUp(Vec2 point, int pointerId = -1);
   void PointerMove(Vec2 point);
-  // Tab and Shift+Tab move focus; other keys go to the focused element, else the root.
+  // A wheel's steps (y positive away from the user) to what lies under `point`, bubbling up.
+  void Wheel(Vec2 point, Vec2 steps);
+  // Tab and Shift+Tab move focus in document order (scrolling it into view); other keys go to
+  // the focused element, else the root.
   void KeyDown(Key key, bool shift = false);
   void TextInput(std::string_view utf8);
 
@@ -88,8 +92,8 @@ class Panel : public Component,
   GameObject* Raycast(Vec2 screenPoint) override;
 
   // Component
-  // Runs the elements' due timers; the topmost panel also takes the frame's key presses and
-  // typed text.
+  // Runs the elements' due timers; the topmost panel showing its root also takes the frame's
+  // key presses and typed text.
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -97,6 +101,7 @@ class Panel : public Component,
   void OnPointerUp(const PointerEventData& eventData) override;
   void OnPointerClick(const PointerEventData& eventData) override;
   void OnDrag(const PointerEventData& eventData) override;
+  void OnScroll(const PointerEventData& eventData) override;
 
  private:
   friend class Element;
@@ -108,6 +113,8 @@ class Panel : public Component,
   void PaintTree(Element& element, struct PaintContext& context);
   void SetHovered(Element* element);
   std::vector<Element*> FocusOrder();
+  // Lets every ancestor of `element` scroll it into view.
+  void Reveal(const Element& element);
 
   std::unique_ptr<Element> root_;
   std::uint64_t rootGeneration_ = 1;
