@@ -12,6 +12,8 @@
 #include "membership/accounts/membership_text.h"
 #include "membership/transport/membership_text_measure.h"
 #include "membership_ui/membership_account_elements.h"
+#include "membership/collection/membership_collection_policy.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/operation/membership_operation_view.h"
 #include "membership_ui/membership_secret.h"
 
@@ -309,6 +311,14 @@ void MembershipAccountView::EndEditing() {
 void MembershipAccountView::SetExternalNavigationBlocked(bool blocked) {
   if (blocked) EndEditing();
   if (TreeBuilt()) builtRoot_->SetEnabled(!blocked, false);
+}
+
+void MembershipAccountView::OpenCollectionApp(const std::string& link) {
+  if (busy_ ||
+      !MembershipCollectionPolicy::AllowsStoreUrl(MembershipCollectionRuntime::Current(), link))
+    return;
+  EndEditing();
+  if (AppStoreRequested) AppStoreRequested(link);
 }
 
 // The field's own buffer is overwritten before it is emptied, so the typed password does not
