@@ -202,6 +202,12 @@ void MembershipAccountView::ApplyModeTexts() {
   footer_->SetText(mode_ == "add-email" ? MembershipText::T("This updates your existing account.")
                                         : "");
   welcomeTitle_->SetText(MembershipText::T("One account.\nA world of play."));
+  // Built once in the language of the day; a language change reaches them here too.
+  email_->SetLabel(MembershipText::T("Email address"));
+  password_->SetLabel(MembershipText::T("Password"));
+  SetLinkText(*forgot_, "Forgot password?");
+  SetLinkText(*signOut_, "Sign out");
+  close_->SetTooltip(MembershipText::T("Close sign in"));
   description_->SetText(MembershipText::T(kDescription));
 }
 

@@ -105,6 +105,7 @@ void MembershipAccountView::BuildHeader(Element& safe) {
 
   close_ = Named(*header_, el::Button("", [this] { Send("close"); }, engine::Color::White()),
                  "close-account");
+  close_->SetTooltip(MembershipText::T("Close sign in"));
   // The header ignores the pointer for its empty room; the close button takes it back.
   close_->inlineStyle().picking = Picking::Position;
   engine::uitk::Style& style = close_->inlineStyle();
