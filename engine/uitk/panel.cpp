@@ -449,6 +449,7 @@ Key KeyOf(KeyInput::Code code) {
     case KeyInput::Code::PageUp: return Key::PageUp;
     case KeyInput::Code::PageDown: return Key::PageDown;
     case KeyInput::Code::Space: return Key::Space;
+    case KeyInput::Code::Paste: return Key::Paste;
     case KeyInput::Code::None: break;
   }
   return Key::None;
