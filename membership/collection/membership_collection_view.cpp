@@ -128,8 +128,10 @@ void MembershipCollectionView::OnDetached() {
     MembershipCollectionRuntime::UnsubscribeChanged(changedSubscription_);
   changedSubscription_ = 0;
   languageChanged_.Disconnect();
-  // The element's timers stop with its panel; the next draw starts a new one.
+  // The element's timers stop with its panel, so the next attach draws again and scrolls on
+  // from the same offset.
   scroll_ = 0;
+  drawn_.clear();
 }
 
 engine::Vec2 MembershipCollectionView::SizeHint() const {

@@ -111,6 +111,18 @@ TEST_F(MembershipCollectionViewTest, ACompactRowFitsFourAppsCentredAndLoopsSix) 
   }
 }
 
+TEST_F(MembershipCollectionViewTest, ALoopingRowTakenOffAndPutBackScrollsOnFromWhereItWas) {
+  UseApps(6);
+  MembershipCollectionView& view = Show({.size = Look::Size::Compact}, 300, 48);
+  test->StepSeconds(1.0f);
+  const float before = view.scrollOffset();
+  std::unique_ptr<ui::Element> away = view.RemoveFromParent();
+  test->StepSeconds(1.0f);
+  panel->root().Add(std::move(away));
+  test->StepSeconds(1.0f);
+  EXPECT_NEAR(view.scrollOffset(), before + 28.0f, 2.0f) << "not moved while away, moving again";
+}
+
 TEST_F(MembershipCollectionViewTest, ANamedRowHasLabelledTilesOfItsOwnPitch) {
   UseApps(4);
   MembershipCollectionView& view = Show({.names = Look::Names::Shown}, 600, 100);
