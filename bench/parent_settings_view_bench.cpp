@@ -95,9 +95,10 @@ void BM_ParentSettingsDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ParentSettingsDrawnFrame)->Unit(benchmark::kMillisecond);
 
-// A frame of the open Settings page where nothing changed: nothing is laid out or drawn again.
+// A frame of the open Settings page where nothing changed and nothing is drawn: the view's and
+// the panel's own work of a frame.
 void BM_ParentSettingsUndrawnFrame(benchmark::State& state) {
-  Area area(true);
+  Area area(false);
   area.view->Present(TwentyChildren(), ParentSettingsPage::Settings);
   area.test.Step(3);
   for (auto _ : state) area.test.Step();

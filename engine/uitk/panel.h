@@ -11,6 +11,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/screen_layer.h"
 #include "engine/uitk/element.h"
+#include "engine/uitk/hover_tooltip.h"
 #include "engine/uitk/theme.h"
 
 namespace engine::uitk {
@@ -27,7 +28,9 @@ class Panel : public Component,
               public IPointerUpHandler,
               public IPointerClickHandler,
               public IDragHandler,
-              public IScrollHandler {
+              public IScrollHandler,
+              public IPointerMoveHandler,
+              public IPointerExitHandler {
  public:
   Panel();
   ~Panel() override;
@@ -66,6 +69,8 @@ class Panel : public Component,
   void PointerMove(Vec2 point);
   // A wheel's steps (y positive away from the user) to what lies under `point`, bubbling up.
   void Wheel(Vec2 point, Vec2 steps);
+  // The shown hover tooltip (an element's tooltip text, after the pointer rested on it).
+  const Tooltip& hoverTooltip() const { return hoverTooltip_.tooltip(); }
   // Tab and Shift+Tab move focus in document order (scrolling it into view); other keys go to
   // the focused element, else the root.
   void KeyDown(Key key, bool shift = false);
@@ -102,6 +107,8 @@ class Panel : public Component,
   void OnPointerClick(const PointerEventData& eventData) override;
   void OnDrag(const PointerEventData& eventData) override;
   void OnScroll(const PointerEventData& eventData) override;
+  void OnPointerMove(const PointerEventData& eventData) override;
+  void OnPointerExit(const PointerEventData& eventData) override;
 
  private:
   friend class Element;
@@ -109,6 +116,7 @@ class Panel : public Component,
   void AddTimed(Element& element);
   void RunTimers();
   void SendGeometryChanges(Element& element, float parentX, float parentY);
+  void RefreshLayer(Vec2 panelSize, bool resized);
   void Repaint();
   void PaintTree(Element& element, struct PaintContext& context);
   void SetHovered(Element* element);
@@ -117,6 +125,8 @@ class Panel : public Component,
   void Reveal(const Element& element);
 
   std::unique_ptr<Element> root_;
+  std::unique_ptr<Element> layer_;  // drawn over the document, never hit: the hover tooltip
+  HoverTooltip hoverTooltip_;
   std::uint64_t rootGeneration_ = 1;
   int sortingOrder_ = 0;
   ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;

@@ -18,6 +18,7 @@ class TextField::Input : public Label {
  public:
   explicit Input(TextField& field) : Label("", "text-input"), field_(field) {
     inlineStyle().whiteSpace = WhiteSpace::NoWrap;
+    SetRichText(RichText::Off);  // what is typed is shown as typed
   }
   std::string_view typeName() const override { return "TextInput"; }
 
