@@ -46,7 +46,7 @@ MembershipParentSettingsView::MembershipParentSettingsView()
     : kit_([this](const std::string& action,
                   const std::string& argument) { Emit(action, argument); },
            [this] { return busy_; }, nullptr),
-      choosers_(kit_, timers_),
+      choosers_(kit_),
       confirmation_(kit_),
       form_(kit_, [this](const ParentChildProfile& profile, bool creating) {
         if (ProfileSaveRequested) ProfileSaveRequested(profile, creating);
@@ -74,7 +74,6 @@ void MembershipParentSettingsView::BuildRoot() {
   panel_->SetTheme(std::move(theme));
   panel_->SetSortingOrder(kSortingOrder);
   Element& root = panel_->root();
-  timers_.Clear();
   root.Clear();
   MembershipHaptics::Attach(&root);
   root.AddClass("jx-root");
@@ -311,7 +310,6 @@ void MembershipParentSettingsView::OnDisable() {
 }
 
 void MembershipParentSettingsView::Update() {
-  timers_.RunDue();
   if (!visible_ || !panel_) return;
   if (builtGeneration_ != panel_->rootGeneration()) {
     BuildRoot();
@@ -326,7 +324,6 @@ void MembershipParentSettingsView::OnApplicationFocus(bool focused) {
 
 void MembershipParentSettingsView::OnDestroy() {
   form_.EndTextEditing();
-  timers_.Clear();
   languageChanged_.Disconnect();
   ActionRequested = nullptr;
   ProfileSaveRequested = nullptr;

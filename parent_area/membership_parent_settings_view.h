@@ -12,7 +12,6 @@
 #include "parent_area/i_parent_settings_view.h"
 #include "parent_area/parent_choosers.h"
 #include "parent_area/parent_confirmation_dialog.h"
-#include "parent_area/parent_element_timers.h"
 #include "parent_area/parent_profile_form.h"
 #include "parent_area/parent_view_kit.h"
 
@@ -99,7 +98,6 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::uitk::Label* pageMessage_ = nullptr;
   std::shared_ptr<engine::Font> heavy_;
   ParentViewKit kit_;
-  ParentElementTimers timers_;
   ParentChoosers choosers_;
   ParentConfirmationDialog confirmation_;
   ParentProfileForm form_;

@@ -5,6 +5,7 @@
 
 #include "engine/uitk/button.h"
 #include "membership/collection/membership_collection_runtime.h"
+#include "membership/collection/membership_collection_view.h"
 
 using engine::uitk::Element;
 
@@ -32,6 +33,7 @@ void ParentAppLibrary::Render(const ParentViewKit& kit,
   for (const MembershipCollectionApp& app : MembershipCollectionRuntime::Current().apps) {
     Element* row = apps->Add<Element>("parent-app-" + app.id);
     row->AddClass("jx-app");
+    row->Add(MembershipCollectionView::CreateIconTile(app, 47));
     Element* details = row->Add<Element>();
     details->AddClass("jx-app-details");
     kit.Verbatim(*details, app.name, {"jx-app-name"});
