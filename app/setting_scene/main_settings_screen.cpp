@@ -195,13 +195,21 @@ void MainSettings::BackButton() {
   }
 }
 
-void MainSettings::LeaveForLobby() {
+void MainSettings::OnApplicationQuit() {
+  WriteSettings();
+}
+
+void MainSettings::WriteSettings() {
   try {
     saveConfig();
   } catch (const std::exception& failure) {
-    // The choice stays in force for this run; the lobby must open regardless.
+    // The choice stays in force for this run; the lobby must open (or the game end) regardless.
     engine::Log::Error(std::string("The game settings were not written: ") + failure.what());
   }
+}
+
+void MainSettings::LeaveForLobby() {
+  WriteSettings();
   CentralControl* root = CentralControl::Instance();
   if (root && root->CentralBGM()) root->CentralBGM()->changetoMainSceneClip();
   if (root) root->EnablePlayer(true);

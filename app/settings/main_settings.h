@@ -110,6 +110,8 @@ class MainSettings : public engine::Component {
   void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
+  // Closing the window here keeps what the back button would have written.
+  void OnApplicationQuit() override;
 
   // Pages and the back chain.
   void changeTab(int selected);
@@ -158,6 +160,7 @@ class MainSettings : public engine::Component {
   void ShowTabButtons(bool shown);
   void MarkEntries(engine::GameObject* parent, int index);
   void LeaveForLobby();
+  void WriteSettings();
   engine::Routine OpenSocial(std::string appLink, std::string webPage);
 
   MainProfile* AddProfileCard();

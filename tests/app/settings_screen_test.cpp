@@ -115,6 +115,13 @@ TEST_F(SettingsScreenTest, MusicFlippedOnceIsWrittenOffOnlyWhenLeaving) {
   EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"False"})");
 }
 
+TEST_F(SettingsScreenTest, ClosingTheWindowOnTheScreenWritesTheSettingsAsLeavingWould) {
+  screen().OpenProfileTab();
+  screen().musicTrigger();
+  run.lobby.test.runtime().SendApplicationQuit();
+  EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"False"})");
+}
+
 TEST_F(SettingsScreenTest, TheRatingLinkFollowsTheInstallingStore) {
   CentralControl& root = *CentralControl::Instance();
   const std::string id = engine::AppInfo::Identifier();
