@@ -25,6 +25,8 @@ constexpr int kAgeButtons = 7;
 constexpr int kAvatarCount = 10;
 constexpr float kAvatarPitch = 400.0f;
 constexpr std::size_t kNameLimit = 16;
+// Past every edge of the screen by more than the lift of the form.
+constexpr float kShadeOverhang = 1000.0f;
 // The colours of choices not taken, as the form's highlighting leaves them.
 constexpr engine::Color kAgeOff{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
 constexpr engine::Color kAvatarOff{130 / 255.0f, 130 / 255.0f, 130 / 255.0f, 1};
@@ -279,9 +281,10 @@ void BuildProfilePage(engine::GameObject* panels, MainSettings& control,
 void BuildPopUps(engine::GameObject* screen, MainSettings& control,
                  LanguageTranslation& translation) {
   engine::GameObject* popUps = ui::MakeRect("PopUps", screen, ui::Fill());
-  // Covers the page, so nothing under a pop-up takes a tap.
-  ui::MakeImage("Shade", popUps, ui::At(0.5f, 0.5f, {0, 0}, {2240, 1260}), "",
-                engine::Color{0.04f, 0.1f, 0.2f, 0.55f});
+  // Covers the whole window at any shape, lifted or not, so nothing under a pop-up takes a tap.
+  ui::MakeImage("Shade", popUps,
+                {{0, 0}, {1, 1}, {0, 0}, {2 * kShadeOverhang, 2 * kShadeOverhang}, {0.5f, 0.5f}},
+                "", engine::Color{0.04f, 0.1f, 0.2f, 0.55f});
   BuildForm(popUps, control, translation);
   BuildMessagePanel(popUps, control, translation);
   BuildRemovalPanel(popUps, control, translation);
