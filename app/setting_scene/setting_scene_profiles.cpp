@@ -24,9 +24,9 @@ constexpr float kListScale = 0.5f;
 constexpr int kAgeButtons = 7;
 constexpr int kAvatarCount = 10;
 constexpr float kAvatarPitch = 400.0f;
-constexpr std::size_t kNameLimit = 16;
 // Past every edge of the screen by more than the lift of the form.
 constexpr float kShadeOverhang = 1000.0f;
+constexpr engine::Color kWarningInk = engine::Color::Hex(0xc0392b);
 // The colours of choices not taken, as the form's highlighting leaves them.
 constexpr engine::Color kAgeOff{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
 constexpr engine::Color kAvatarOff{130 / 255.0f, 130 / 255.0f, 130 / 255.0f, 1};
@@ -147,11 +147,20 @@ void BuildNameField(engine::GameObject* form, MainSettings& control,
                                  ui::At(0.5f, 0.5f, {0, 0}, {840, 90}), 44, translation, kSoftInk);
   hint->SetAlignment(engine::TextAnchor::MiddleLeft);
   if (auto font = LanguageFonts::NameFont()) typed->SetFont(std::move(font));
-  field->SetCharacterLimit(kNameLimit);
+  field->SetCharacterLimit(MainSettings::kNameLimit);
   field->SetTextComponent(typed);
   field->SetPlaceholder(&hint->gameObject());
   // No on-screen keyboard covers a desktop window, so typing never lifts the screen.
   control.profileInputField = field;
+  field->onValueChanged().Connect(
+      [screen = engine::Ref<MainSettings>(&control)](const std::string& name) {
+        if (screen) screen->NameChanged(name);
+      });
+  control.profileFormNote = ui::MakeText("FormNote", form, ui::At(0, 1, {860, -264}, {900, 36}), "",
+                                         30, kWarningInk, engine::TextAnchor::MiddleLeft);
+  control.profileFormNote->SetResizeTextForBestFit(true);
+  control.profileFormNote->SetResizeTextMinSize(18);
+  control.profileFormNote->SetResizeTextMaxSize(30);
 }
 
 void BuildAgeRow(engine::GameObject* form, MainSettings& control,

@@ -42,6 +42,7 @@ class MainSettings : public engine::Component {
   static constexpr std::int32_t kAddProfile = 1;
   static constexpr std::int32_t kEditProfile = 2;
   static constexpr int kFirstAge = 4;
+  static constexpr std::size_t kNameLimit = 16;
 
   // Scene settings of the screen.
   engine::Ref<engine::GameObject> controlPanels;
@@ -62,6 +63,8 @@ class MainSettings : public engine::Component {
   engine::Ref<engine::GameObject> avatarScrollViewContent;
   engine::Ref<engine::GameObject> profileParent;
   engine::Ref<engine::InputField> profileInputField;
+  // The form's line under the name: a refused name, the length limit, a save that failed.
+  engine::Ref<engine::Text> profileFormNote;
   engine::Ref<MainProfile> currentPlayer;
   // [0] an age button, [1] an avatar button.
   std::array<engine::Ref<engine::Button>, 2> prevButton;
@@ -153,6 +156,8 @@ class MainSettings : public engine::Component {
   void HandleProfileRemovalPanelDeleteButtonClick();
   void DisplayErrorPanel(std::string errorMessage);
   void HandlePopUpPanelOkButtonClick();
+  // The name field changed: says so when the name has reached its limit.
+  void NameChanged(const std::string& name);
 
  private:
   void OpenPage(int title, int page, Pop state);
@@ -170,5 +175,10 @@ class MainSettings : public engine::Component {
   engine::GameObject* AvatarRow() const;
   engine::GameObject* AddButton() const;
   void ShowProfileForm();
+  void ShowFormNote(const char* key);
+  bool WriteProfiles();
+  bool AddProfile(const std::string& name, const std::string& age, const std::string& avatar);
+  void CloseFormOn(MainProfile* card);
+  void ShowSelectedCard();
   void AccountDeletion();
 };
