@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/anim/general_animation_scripts.h"
-#include "services/player/game_user_manager.h"
 #include "app/reward/departure_moment.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
@@ -27,6 +26,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/text.h"
+#include "services/player/game_user_manager.h"
 
 namespace {
 
