@@ -166,8 +166,8 @@ class CityControlManager : public engine::Component {
   void HandScrollingRight();
   void PinMinimapHighlightToTop();
   float MinimapHintRowY() const;
-  // The tutorial's card is out of reach (not enough coins, or owned already): the child may close
-  // the shop and go home instead of being held in a shop that sells nothing.
+  // The tutorial's card is out of reach (owned already, or not free): the child may close the
+  // shop and go home instead of being held in a shop where only paying leads on.
   bool TutorialCardOutOfReach() const;
 
   // The card lists and city parents in category order: houses, decorations, characters,

@@ -123,8 +123,8 @@ bool CityControlManager::TutorialCardOutOfReach() const {
   const PlayerProfile* player = GameUserManager::SelectedPlayer();
   const auto parsed = city_category::Parse(card.name());
   if (!player || !parsed || city_record::Owns(*player, parsed->category, card.name())) return true;
-  const std::int32_t price = CardPrice(card);
-  return price < 0 || price > totalCoin;
+  // Only a free card may hold the child in the shop: paying is never the only way on.
+  return CardPrice(card) != 0;
 }
 
 void CityControlManager::OpenShop() {
@@ -151,6 +151,14 @@ void CityControlManager::CloseShop() {
   SetCityShown(true);
   if (cameraMove) cameraMove->SetEnabled(true);
   if (shop) shop->SetActive(false);
+  // Closed by the child while the tutorial offered a card out of reach: the tutorial points at
+  // the shop button again instead of at a card that is no longer there.
+  if (isTutorial && tutorialProgress == 2 && !isBuying) {
+    CancelInvoke(&CityControlManager::HandPointing);
+    tutorialHandAnimationCount = 0;
+    tutorialProgress = 1;
+    TutorialProgress();
+  }
 }
 
 void CityControlManager::CloseInsufficientCoinPanel() {

@@ -13,7 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/core/runtime.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "services/player/game_user_manager.h"
@@ -344,16 +346,31 @@ void ItemsMove::CancelButton() {
     cityControlManager->targetObject = nullptr;
     cityControlManager->ChangeLayer();
   }
-  SettleStatic();
+  // Back (or away) while still tagged as moving, so that a placed item it overlapped hears a
+  // moving item leave and lets go of its overlap; retagged as placed only after that.
   transform().SetPosition(initPosition);
-  if (isFirst) {
+  const bool first = isFirst;
+  if (first) {
     isFirst = false;
     gameObject().SetActive(false);
     if (cityControlManager) cityControlManager->isBuying = false;
-  } else if (auto* anim = GetComponent<CityAnimationControl>()) {
-    anim->InitAnim();
+  } else {
+    EndContactsNow();
+  }
+  SettleStatic();
+  if (!first) {
+    if (auto* anim = GetComponent<CityAnimationControl>()) anim->InitAnim();
   }
   TutorialAfterPlacing(false);
+}
+
+void ItemsMove::EndContactsNow() {
+  auto* box = GetComponent<engine::BoxCollider2D>();
+  if (!box || !engine::Runtime::Exists()) return;
+  // The place it went back to was free, so no contact of the old place is left; any real one
+  // begins again at the next physics step.
+  if (auto* physics = engine::Runtime::Current().FindSystem<engine::Physics2DSystem>())
+    physics->EndContactsOf(*box);
 }
 
 void ItemsMove::TutorialAfterPlacing(bool confirmed) {

@@ -94,6 +94,8 @@ class ItemsMove : public engine::Component,
   void SetTrigger(bool trigger);
   void ShowOverlay(bool shown);
   void SettleStatic();
+  // Ends the item's trigger contacts at once instead of at the next physics step.
+  void EndContactsNow();
   void StoreConfirmed();
   void AnimateAfterMove(bool first);
   void TutorialAfterPlacing(bool confirmed);

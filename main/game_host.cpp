@@ -7,7 +7,9 @@
 #include "services/language/language_fonts.h"
 #include "services/ui/narrow_landscape_ui_bootstrap.h"
 #include "services/ui/near_square_canvas_fit.h"
+#include "main/developer_backend.h"
 #include "main/layer_links.h"
+#include "main/pellmoor_membership_app.h"
 #include "main/scene_registry.h"
 #include "app/splash/splash_scene.h"
 #include "engine/audio/audio_system.h"
@@ -24,8 +26,6 @@
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
-#include "membership/accounts/membership_app_catalog.h"
-#include "membership/membership_runtime.h"
 #include "membership/transport/membership_exception.h"
 
 namespace {
@@ -34,15 +34,12 @@ constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 // Longer frames (a stall, a debugger) are taken as this much, so the game never jumps ahead.
 constexpr float kLongestFrameSeconds = 0.1f;
 
-constexpr char kMembershipAppId[] = "horlune";
-
 // Before the first scene, so that the saved parent is restored while the splash shows. A game
 // that cannot start the membership layer still runs, without it. Minimising and restoring the
 // window reach its host as pause and resume.
 void StartMembership() {
   try {
-    MembershipRuntime::Configure(kMembershipAppId,
-                                 MembershipAppCatalog::Find(kMembershipAppId)->BundleId());
+    PellmoorMembershipApp::Initialize();
   } catch (const MembershipException& failure) {
     engine::Log::Warning("[Membership] not started: " + failure.Code());
   }
@@ -60,6 +57,10 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   engine::PrefsSaver::Install(runtime);
   ConnectLayers();
+  DeveloperBackend::InstallReachability(DeveloperBackend::Apply(DeveloperBackend::FromEnvironment()),
+                                        options.headless
+                                            ? DeveloperBackend::MachineRoutes::Ignored
+                                            : DeveloperBackend::MachineRoutes::Read);
   RegisterGameScenes();
   StartMembership();
   NearSquareCanvasFit::Install();

@@ -2,11 +2,11 @@
 
 #include "engine/audio/local_folder_asset_packs.h"
 #include "engine/platform/platform.h"
+#include "app/setting_scene/settings_entry_hook.h"
 #include "main/game_catalog.h"
 #include "membership/accounts/membership_text.h"
 #include "membership/zov_cloud_save_binding.h"
 #include "membership_ui/orvane_membership_ui_host.h"
-#include "parent_area/zov_parent_settings.h"
 #include "services/shell/game_catalog.h"
 #include "services/spoken_time/common_used.h"
 
@@ -16,6 +16,5 @@ void ConnectLayers() {
   MembershipText::FollowGameLanguage();
   CommonUsed::FollowGameLanguage();
   ZovCloudSaveBinding::Install();
-  OrvaneMembershipUiHost::Install();
-  ZovParentSettings::Install();
+  SettingsEntryHook::Install(&OrvaneMembershipUiHost::InstallSettingsEntry);
 }

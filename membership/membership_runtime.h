@@ -89,7 +89,8 @@ class MembershipRuntime {
   // once the parent or the revision moves. Fail with "membership_sandbox_not_enabled" or
   // "sign_in_required".
   static PlayFabAppCloudSave OpenParentProfilesCloudSave();
-  // The game's own cloud object, for one sync pass; fails the same ways.
+  // The game's own cloud object, for one sync pass; fails the same ways, and first with
+  // "cloud_app_not_enabled" when the running app's bundle is not the configured app's.
   static PlayFabAppCloudSave OpenHorluneCloudSave();
   // Opens a fresh cloud save for each of its operations, so each meets the checks then.
   static MembershipParentProfileStore OpenParentProfiles();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "membership/accounts/membership_app_catalog.h"
 #include "membership/cloudsave/cloud_object_names.h"
 #include "membership/cloudsave/playfab_app_cloud_save.h"
 #include "membership/membership_runtime.h"
@@ -35,6 +36,12 @@ PlayFabAppCloudSave MembershipRuntime::OpenParentProfilesCloudSave() {
 }
 
 PlayFabAppCloudSave MembershipRuntime::OpenHorluneCloudSave() {
+  RequireHost();
+  // The game's own save belongs to one app: a build that runs as another of the maker's apps
+  // must not read or overwrite it.
+  const MembershipCatalogApp* row = MembershipAppCatalog::Find(AppId());
+  if (!row || ThisAppBundle() != row->BundleId())
+    throw MembershipException(MembershipCodes::kCloudAppNotEnabled, 0);
   return OpenCloudObject(CloudObjectNames::kHorlune);
 }
 

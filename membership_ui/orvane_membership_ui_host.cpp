@@ -2,21 +2,116 @@
 
 #include <utility>
 
-#include "app/setting_scene/settings_entry_hook.h"
+#include "app/root/parent_area_hooks.h"
+#include "engine/core/game_object.h"
+#include "engine/core/process_local.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "membership/membership_runtime.h"
+#include "membership_ui/membership_account_modal.h"
+#include "membership/operation/membership_operation_view.h"
+#include "services/ui/ui_builder.h"
+
+namespace {
+
+// The page colour of the card, so the frame behind it never shows the game through.
+constexpr engine::Color kBlockerColor{0.08f, 0.11f, 0.17f, 1.0f};
+
+engine::Ref<OrvaneMembershipUiHost>& Installed() {
+  static engine::ProcessLocal<engine::Ref<OrvaneMembershipUiHost>> host;
+  return *host;
+}
+
+}  // namespace
+
+OrvaneMembershipUiHost::OrvaneMembershipUiHost() = default;
+OrvaneMembershipUiHost::~OrvaneMembershipUiHost() = default;
 
 void OrvaneMembershipUiHost::Install() {
-  SettingsEntryHook::Install(InstallSettingsEntry);
+  if (Installed() || !MembershipRuntime::IsConfigured()) return;
+  engine::GameObject* object = engine::GameObject::Create(kObjectName);
+  engine::GameObject::DontDestroyOnLoad(object);
+  Installed() = object->AddComponent<OrvaneMembershipUiHost>();
+}
+
+OrvaneMembershipUiHost* OrvaneMembershipUiHost::Instance() {
+  return Installed().get();
+}
+
+bool OrvaneMembershipUiHost::IsShowing() {
+  OrvaneMembershipUiHost* host = Instance();
+  return host && ((host->account_ && host->account_->IsOpen()) || host->gateOpen_);
+}
+
+engine::Task<bool> OrvaneMembershipUiHost::ConfirmSettingsParentAsync(
+    engine::CancellationToken token) {
+  OrvaneMembershipUiHost* host = Instance();
+  if (!host) return engine::FromResult(false);
+  return host->ConfirmParentAsync(std::move(token));
+}
+
+void OrvaneMembershipUiHost::OpenSettingsAccount() {
+  OrvaneMembershipUiHost* host = Instance();
+  if (!host) return;
+  host->accountReturnToSettings_ = true;
+  host->Account().Open(false);
+  host->SyncAccountModal();
 }
 
 void OrvaneMembershipUiHost::InstallSettingsEntry(engine::GameObject* /*controlPanels*/) {}
 
-void OrvaneMembershipUiHost::AwaitParentGate(Answer answer) {
-  pending_ = std::move(answer);
+MembershipAccountModal& OrvaneMembershipUiHost::Account() {
+  if (account_) return *account_;
+  account_ = std::make_unique<MembershipAccountModal>(&transform(), this);
+  account_->Finished = [this](const std::string& /*action*/, engine::CancellationToken token) {
+    return FinishSharedAccountAsync(std::move(token));
+  };
+  account_->Closed = [this] { OnAccountClosed(); };
+  return *account_;
 }
 
-void OrvaneMembershipUiHost::updateActionParent() {
-  if (!pending_) return;
-  // Taken out first, so an answer that asks again is not lost.
-  Answer answer = std::exchange(pending_, nullptr);
-  answer(true);
+void OrvaneMembershipUiHost::OnAccountClosed() {
+  const bool backToSettings = std::exchange(accountReturnToSettings_, false);
+  SyncAccountModal();
+  if (backToSettings) ParentAreaHooks::OpenAlreadyGated();
+}
+
+engine::Task<void> OrvaneMembershipUiHost::FinishSharedAccountAsync(
+    engine::CancellationToken token) {
+  account_->Hide();
+  SyncAccountModal();
+  MembershipOperationView::Finish(this);
+  co_await ParentAreaHooks::FinishAccountAsync(std::move(token));
+}
+
+void OrvaneMembershipUiHost::Update() {
+  if (account_) account_->Render();
+}
+
+void OrvaneMembershipUiHost::LateUpdate() {
+  SyncAccountModal();
+}
+
+void OrvaneMembershipUiHost::SyncAccountModal() {
+  const bool open = account_ && account_->IsOpen();
+  if (open && !blocker_) MakeBlocker();
+  if (!blocker_) return;
+  if (open) blocker_->GetComponent<engine::Canvas>()->SetSortingOrder(kBlockerOrder);
+  if (blocker_->activeSelf() != open) blocker_->SetActive(open);
+}
+
+// Opaque from its first frame: a see-through first frame would flash the lobby under the card.
+void OrvaneMembershipUiHost::MakeBlocker() {
+  engine::GameObject* object = engine::GameObject::Create(kBlockerName, &gameObject());
+  ui::MakeCanvas(object, kBlockerOrder);
+  ui::MakeImage(kBlockerImageName, object, ui::Fill(), "", kBlockerColor);
+  blocker_ = object;
+}
+
+void OrvaneMembershipUiHost::OnDestroy() {
+  lifetime_.Cancel();
+  if (account_) account_->Dispose();
+  SyncAccountModal();
+  MembershipOperationView::Close(this);
+  if (Installed() == this) Installed() = nullptr;
 }

@@ -62,6 +62,7 @@ MembershipParentSettings* MembershipParentSettings::Create(
     engine::GameObject* parent, std::shared_ptr<MembershipParentSettingsBindings> bindings,
     const ParentSettingsViewFactory& makeView) {
   if (!bindings) throw std::invalid_argument("bindings");
+  if (!makeView) throw std::invalid_argument("makeView");
   bindings->Validate();
   FillFromRuntime(*bindings);
   if (bindings->Language) {
@@ -78,6 +79,10 @@ MembershipParentSettings* MembershipParentSettings::Create(
       bindings->ProfileStore, bindings->ParentAccountId, bindings->ParentSessionRevision);
   area->observedRevision_ = area->Revision();
   IParentSettingsView* view = makeView(*object, bindings);
+  if (!view) {
+    engine::GameObject::Destroy(object);
+    throw std::invalid_argument("makeView");
+  }
   area->view_ = view;
   view->ActionRequested = [area](const std::string& action, const std::string& argument) {
     area->OnAction(action, argument);
@@ -107,8 +112,8 @@ engine::Task<bool> MembershipParentSettings::OpenFromAvatarAsync(ParentSettingsP
   try {
     passed = co_await bindings_->ConfirmParentAsync(linked.Token());
     EnsureAlive(self);
-    linked.Token().ThrowIfCancellationRequested();
     if (passed) {
+      linked.Token().ThrowIfCancellationRequested();
       co_await OpenFromParentAreaAsync(linked.Token());
       if (page != ParentSettingsPage::Settings && IsOpen()) ShowPage(page);
     }

@@ -13,6 +13,7 @@
 #include "engine/async/task.h"
 #include "engine/async/task_completion_source.h"
 #include "engine/core/component.h"
+#include "membership/collection/membership_app_collection.h"
 #include "membership/profiles/membership_parent_profile_session.h"
 #include "parent_area/i_parent_settings_view.h"
 #include "parent_area/membership_parent_settings_bindings.h"
@@ -97,6 +98,8 @@ class MembershipParentSettings : public engine::Component {
   void AskDeleteParent(const std::string&);
   void SignIn(const std::string&);
   void SkipFirstProfile(const std::string&);
+  void OpenApp(const std::string& id);
+  void GetApp(const std::string& id);
   void OpenRateLink(const std::string&);
   void OpenFacebook(const std::string&);
   void OpenInstagram(const std::string&);
@@ -117,6 +120,7 @@ class MembershipParentSettings : public engine::Component {
   void SetSwitch(const std::string& action, const std::string& argument);
   void SetChoice(const std::string& action, const std::string& argument);
   void OpenLink(const std::string& link);
+  void OpenStorePage(const MembershipCollectionApp& app);
   void OpenHostPage(const std::function<void()>& open);
   void RefreshEmail();
   static engine::Task<void> RefreshEmailAsync(engine::Ref<MembershipParentSettings> self);

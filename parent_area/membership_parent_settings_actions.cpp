@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "engine/async/fire_and_forget.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/collection/membership_collection_policy.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/membership_first_profile_checkpoint.h"
 #include "membership/transport/membership_exception.h"
 #include "parent_area/membership_parent_settings.h"
@@ -13,6 +16,19 @@
 #include "parent_area/settings_failure.h"
 
 namespace {
+
+const MembershipCollectionApp* FindApp(const MembershipAppCollection& collection,
+                                       const std::string& id) {
+  for (const auto& app : collection.apps)
+    if (app.id == id) return &app;
+  return nullptr;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
 
 constexpr char kKeepOneChild[] =
     "Keep at least one child profile. You can change its name or avatar.";
@@ -87,6 +103,8 @@ std::span<const ParentSettingsAction> MembershipParentSettings::Actions() {
        .operation = &Area::ReloadProfilesAsync,
        .ready = &Area::ReloadOutsideFlow},
       {.id = "skip-first-profile", .inFlow = Allowed, .step = &Area::SkipFirstProfile},
+      {.id = "open-app", .step = &Area::OpenApp},
+      {.id = "get-app", .step = &Area::GetApp},
       {.id = "rate", .step = &Area::OpenRateLink},
       {.id = "facebook", .step = &Area::OpenFacebook},
       {.id = "instagram", .step = &Area::OpenInstagram},
@@ -228,6 +246,27 @@ void MembershipParentSettings::SkipFirstProfile(const std::string&) {
   if (auto* view = View()) view->Hide();
   SetVisible(false);
   flow.TrySetCanceled();
+}
+
+void MembershipParentSettings::OpenApp(const std::string& id) {
+  const MembershipCollectionApp* app = FindApp(MembershipCollectionRuntime::Current(), id);
+  if (!app) return;
+  if (SameIgnoringCase(id, bindings_->AppId)) return Close();
+  if (bindings_->IsAppInstalled(id) && bindings_->OpenInstalledApp)
+    return bindings_->OpenInstalledApp(id);
+  OpenStorePage(*app);
+}
+
+void MembershipParentSettings::GetApp(const std::string& id) {
+  if (const MembershipCollectionApp* app = FindApp(MembershipCollectionRuntime::Current(), id))
+    OpenStorePage(*app);
+}
+
+void MembershipParentSettings::OpenStorePage(const MembershipCollectionApp& app) {
+  auto url = app.StoreUrl();
+  if (url &&
+      MembershipCollectionPolicy::AllowsStoreUrl(MembershipCollectionRuntime::Current(), *url))
+    bindings_->OpenExternal(*url);
 }
 
 void MembershipParentSettings::OpenRateLink(const std::string&) {

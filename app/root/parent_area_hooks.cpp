@@ -9,6 +9,7 @@ namespace {
 struct Openers {
   ParentAreaHooks::Opener openAlreadyGated;
   ParentAreaHooks::Opener openProfiles;
+  ParentAreaHooks::AccountFinisher finishAccount;
 };
 
 Openers& Installed() {
@@ -19,7 +20,18 @@ Openers& Installed() {
 }  // namespace
 
 void ParentAreaHooks::Install(Opener openAlreadyGated, Opener openProfiles) {
-  Installed() = Openers{std::move(openAlreadyGated), std::move(openProfiles)};
+  Installed().openAlreadyGated = std::move(openAlreadyGated);
+  Installed().openProfiles = std::move(openProfiles);
+}
+
+void ParentAreaHooks::InstallAccountFinisher(AccountFinisher finish) {
+  Installed().finishAccount = std::move(finish);
+}
+
+engine::Task<void> ParentAreaHooks::FinishAccountAsync(engine::CancellationToken token) {
+  const AccountFinisher& finish = Installed().finishAccount;
+  if (!finish) return engine::CompletedTask();
+  return finish(std::move(token));
 }
 
 bool ParentAreaHooks::OpenAlreadyGated() {

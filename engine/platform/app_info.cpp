@@ -17,7 +17,7 @@ constexpr char kIdentifier[] = "com.horlune.clocks";
 struct State {
   std::optional<SystemLanguage> languageOverride;
   std::string installerPackage;
-  bool internetReachable = false;
+  std::function<bool()> reachable = [] { return false; };
   AppInfo::UrlOpener opener = DesktopLinkOpener();
 };
 
@@ -143,11 +143,15 @@ AppInfo::UrlOpener AppInfo::SetUrlOpener(ImmediateUrlOpener opener) {
 }
 
 bool AppInfo::InternetReachable() {
-  return Current().internetReachable;
+  return Current().reachable();
 }
 
 void AppInfo::SetInternetReachable(bool reachable) {
-  Current().internetReachable = reachable;
+  Current().reachable = [reachable] { return reachable; };
+}
+
+void AppInfo::SetReachabilityProbe(std::function<bool()> probe) {
+  if (probe) Current().reachable = std::move(probe);
 }
 
 }  // namespace engine

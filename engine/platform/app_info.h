@@ -59,10 +59,12 @@ class AppInfo {
   static UrlOpener SetUrlOpener(UrlOpener opener);
   static UrlOpener SetUrlOpener(ImmediateUrlOpener opener);
 
-  // Whether the game may expect the internet. The desktop build has no reachability probe, so it
-  // answers false until told otherwise; tests never reach the network that way.
+  // Whether the game may expect the internet: the probe's answer once the program installs one
+  // (the machine's routes), else false until told otherwise, so tests never reach the network.
   static bool InternetReachable();
+  // A fixed answer; it replaces any probe.
   static void SetInternetReachable(bool reachable);
+  static void SetReachabilityProbe(std::function<bool()> probe);
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "engine/render/utf8_text.h"
 
 namespace engine {
 namespace {
@@ -20,22 +23,51 @@ struct Token {
   std::vector<WordPart> parts;
 };
 
-std::vector<Token> Tokenize(const std::vector<StyledSpan>& spans) {
+// Kana, CJK punctuation and ideographs, and the full-width forms.
+bool IsWide(char32_t c) {
+  return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Marks that never start a line: closing punctuation, the small kana and the long vowel.
+bool NoBreakBefore(char32_t c) {
+  static constexpr std::u32string_view kMarks =
+      U"、。，．・：；？！ー）」』】〉》〕］｝〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ…‥％";
+  return kMarks.find(c) != std::u32string_view::npos || c == U')' || c == U'.' || c == U',' ||
+         c == U'!' || c == U'?' || c == U':' || c == U';';
+}
+
+// Brackets that never end a line.
+bool NoBreakAfter(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【〈《〔［｛〘〖";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+std::vector<Token> Tokenize(const std::vector<StyledSpan>& spans, WideBreaks wideBreaks) {
   std::vector<Token> tokens;
   Token word{Token::Kind::Word, 0, {}};
   auto flushWord = [&] {
     if (!word.parts.empty()) tokens.push_back(std::move(word));
     word = Token{Token::Kind::Word, 0, {}};
   };
+  char32_t previous = U' ';
   for (int i = 0; i < static_cast<int>(spans.size()); ++i) {
-    for (char c : spans[i].text) {
-      if (c == ' ' || c == '\n') {
+    const std::string& text = spans[i].text;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t start = at;
+      char32_t point = utf8::NextCodePoint(text, at);
+      if (point == U' ' || point == U'\n') {
         flushWord();
-        tokens.push_back({c == ' ' ? Token::Kind::Space : Token::Kind::Newline, i, {}});
+        tokens.push_back({point == U' ' ? Token::Kind::Space : Token::Kind::Newline, i, {}});
+        previous = point;
         continue;
       }
+      bool breaks = wideBreaks == WideBreaks::Yes && (IsWide(point) || IsWide(previous)) &&
+                    !NoBreakBefore(point) && !NoBreakAfter(previous);
+      if (breaks) flushWord();
       if (word.parts.empty() || word.parts.back().span != i) word.parts.push_back({"", i});
-      word.parts.back().text.push_back(c);
+      word.parts.back().text.append(text, start, at - start);
+      previous = point;
     }
   }
   flushWord();
@@ -222,7 +254,7 @@ TextLayout LayoutAt(const std::vector<StyledSpan>& spans, const std::vector<Toke
 TextLayout TextLayouter::Layout(const std::vector<StyledSpan>& spans,
                                 const TextLayoutSettings& settings) {
   if (!settings.font || settings.pixelScale <= 0.0f) return {};
-  std::vector<Token> tokens = Tokenize(spans);
+  std::vector<Token> tokens = Tokenize(spans, settings.wideBreaks);
   if (!settings.bestFit) return LayoutAt(spans, tokens, settings, settings.fontSize);
   int low = std::max(1, std::min(settings.minSize, settings.maxSize));
   int high = std::max(low, settings.maxSize);

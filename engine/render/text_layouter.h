@@ -21,6 +21,9 @@ enum class TextAnchor {
   LowerRight,
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
+// Whether a line may also break between two characters of Chinese or Japanese (and between one
+// of them and a Latin word), as those scripts are written without spaces.
+enum class WideBreaks : bool { No, Yes };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 // What a text needs to be laid out. Sizes are in canvas units; `pixelScale` is the number of
@@ -32,6 +35,7 @@ struct TextLayoutSettings {
   Vec2 size;  // of the rect, canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  WideBreaks wideBreaks = WideBreaks::No;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1.0f;
   bool bestFit = false;
@@ -71,7 +75,9 @@ struct TextLayout {
 };
 
 // Lines of styled text: breaks only at ASCII spaces (a space at the break is dropped) and at
-// "\n", never inside a word, so a word wider than the rect sticks out. Best fit picks the largest
+// "\n", never inside a word, so a word wider than the rect sticks out; with wide breaks also
+// around each Chinese or Japanese character, except before closing punctuation and after an
+// opening bracket. Best fit picks the largest
 // size between min and max at which everything fits, else the minimum.
 class TextLayouter {
  public:

@@ -40,6 +40,20 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const std::size_t length = SequenceLength(text, at);
+  if (length == 0) {
+    ++at;
+    return 0xFFFD;
+  }
+  const auto lead = static_cast<unsigned char>(text[at]);
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i)
+    value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  at += length;
+  return value;
+}
+
 std::size_t CodePointCount(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size(); ++count) {

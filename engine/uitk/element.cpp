@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
+#include "engine/uitk/element_timers.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/tree_changes.h"
 
@@ -57,6 +59,13 @@ Element* Element::Add(std::unique_ptr<Element> child) {
 
 Element* Element::Insert(int index, std::unique_ptr<Element> child) {
   if (child->parent_) child->parent_->children_.erase(child->parent_->children_.begin() + child->IndexInParent());
+  TreeChanges::Hold hold;  // attach handlers run over a tree that holds still
+  Element* added = Link(index, std::move(child));
+  if (Panel* owner = panel()) added->Attached(*owner);
+  return added;
+}
+
+Element* Element::Link(int index, std::unique_ptr<Element> child) {
   index = std::clamp(index, 0, static_cast<int>(children_.size()));
   Element* added = child.get();
   added->parent_ = this;
@@ -79,11 +88,15 @@ bool Element::CanMoveUnder(const Element& newParent) const {
 }
 
 void Element::MoveNow(Element& newParent, int index) {
-  if (!CanMoveUnder(newParent)) return;
-  std::unique_ptr<Element> self = DetachNow();
-  if (!self) return;
+  if (!parent_ || !CanMoveUnder(newParent)) return;
+  TreeChanges::Hold hold;
+  // Within one panel an element stays attached: its focus, timers and hover go with it.
+  Panel* from = panel();
+  bool withinPanel = from && from == newParent.panel();
+  std::unique_ptr<Element> self = withinPanel ? Unlink() : DetachNow();
   if (index < 0) index = static_cast<int>(newParent.children_.size());
-  newParent.Insert(index, std::move(self));
+  if (withinPanel) newParent.Link(index, std::move(self));
+  else newParent.Insert(index, std::move(self));
 }
 
 std::unique_ptr<Element> Element::RemoveFromParent() {
@@ -94,14 +107,85 @@ std::unique_ptr<Element> Element::RemoveFromParent() {
 
 std::unique_ptr<Element> Element::DetachNow() {
   if (!parent_) return nullptr;
+  TreeChanges::Hold hold;  // what detach handlers ask for waits until this removal is done
+  if (Panel* owner = panel()) {
+    Detaching();
+    owner->Forget(*this);
+  }
+  return Unlink();
+}
+
+std::unique_ptr<Element> Element::Unlink() {
   Element* oldParent = parent_;
-  if (Panel* owner = panel()) owner->Forget(*this);
   auto at = oldParent->children_.begin() + IndexInParent();
   std::unique_ptr<Element> self = std::move(*at);
   oldParent->children_.erase(at);
   parent_ = nullptr;
   oldParent->MarkDirtyLayout();
   return self;
+}
+
+namespace {
+
+std::vector<Element*> Subtree(Element& top) {
+  std::vector<Element*> subtree;
+  top.Visit([&](Element& e) { subtree.push_back(&e); });
+  return subtree;
+}
+
+void Send(Element& element, EventType type) {
+  UiEvent event{.type = type, .target = &element};
+  element.HandleEvent(event);
+}
+
+}  // namespace
+
+void Element::Attached(Panel& owner) {
+  std::vector<Element*> subtree = Subtree(*this);
+  for (Element* e : subtree) {
+    if (!e->timers_ || e->timers_->empty()) continue;
+    e->timers_->Start(Time::unscaledTime(), Time::frameCount());
+    owner.AddTimed(*e);
+  }
+  for (Element* e : subtree) Send(*e, EventType::AttachToPanel);
+}
+
+void Element::Detaching() {
+  std::vector<Element*> subtree = Subtree(*this);
+  for (Element* e : subtree) Send(*e, EventType::DetachFromPanel);
+  // After every handler, so that none starts a timer that would outlive the panel.
+  for (Element* e : subtree)
+    if (e->timers_) e->timers_->Clear();
+}
+
+int Element::Repeat(float seconds, std::function<void()> call) {
+  return AddTimer(seconds, seconds, std::move(call));
+}
+
+int Element::Once(float seconds, std::function<void()> call) {
+  return AddTimer(seconds, std::nullopt, std::move(call));
+}
+
+int Element::NextTick(std::function<void()> call) {
+  return AddTimer(0, std::nullopt, std::move(call));
+}
+
+void Element::StopTimer(int id) {
+  if (timers_) timers_->Stop(id);
+}
+
+bool Element::TimerPending(int id) const {
+  return timers_ && timers_->Pending(id);
+}
+
+int Element::AddTimer(float delay, std::optional<float> every, std::function<void()> call) {
+  if (!timers_) timers_ = std::make_unique<ElementTimers>();
+  int id = timers_->Add(delay, every, std::move(call));
+  if (Panel* owner = panel()) {
+    timers_->Start(Time::unscaledTime(), Time::frameCount());
+    owner->AddTimed(*this);
+  }
+  return id;
 }
 
 int Element::IndexInParent() const {

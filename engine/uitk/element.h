@@ -13,6 +13,7 @@
 
 namespace engine::uitk {
 
+class ElementTimers;
 class Painter2D;
 class Panel;
 struct PaintContext;
@@ -111,6 +112,16 @@ class Element {
   // Runs the callbacks of this element for the phase the event is in.
   void HandleEvent(UiEvent& event);
 
+  // Timed calls bound to this element on the unscaled clock, run from its panel's frame update
+  // while the element is in a panel (one made before it is added starts counting then), never in
+  // the frame they were made in. They stop for good when the element leaves its panel. Each
+  // gives an id for StopTimer.
+  int Repeat(float seconds, std::function<void()> call);  // every `seconds`, the first after one
+  int Once(float seconds, std::function<void()> call);
+  int NextTick(std::function<void()> call);
+  void StopTimer(int id);
+  bool TimerPending(int id) const;
+
   // A repaint callback for drawing of its own over the background, in content box units.
   void SetGenerateVisualContent(std::function<void(Painter2D&)> paint);
   const std::function<void(Painter2D&)>& generateVisualContent() const { return paint_; }
@@ -151,6 +162,13 @@ class Element {
   std::unique_ptr<Element> DetachNow();
   void MoveNow(Element& newParent, int index);
   bool CanMoveUnder(const Element& newParent) const;
+  // Into and out of the children list, telling no one.
+  Element* Link(int index, std::unique_ptr<Element> child);
+  std::unique_ptr<Element> Unlink();
+  // The subtree has joined `owner` / is about to leave its panel.
+  void Attached(Panel& owner);
+  void Detaching();
+  int AddTimer(float delay, std::optional<float> every, std::function<void()> call);
 
   std::string name_;
   std::vector<std::string> classes_;
@@ -164,6 +182,7 @@ class Element {
   bool enabled_ = true;
   bool dimWhenDisabled_ = true;
   bool focusable_ = false;
+  std::unique_ptr<ElementTimers> timers_;
 
   // Layout state, owned by FlexLayout and StyleResolver.
   Box box_;

@@ -98,6 +98,7 @@ TextLayout Label::LayoutAt(std::optional<float> width, std::optional<float> heig
     settings.alignment = static_cast<TextAnchor>(column);
   }
   settings.horizontalOverflow = wraps ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+  settings.wideBreaks = WideBreaks::Yes;
   settings.verticalOverflow = VerticalWrapMode::Overflow;
   settings.color = s.color;
   if (!font) return {};
@@ -171,11 +172,14 @@ Vec2 Label::MeasureUncached(std::optional<float> width, float pixelScale) const 
 }
 
 void Label::PaintContent(PaintContext& context) {
+  PaintTextIn(context, contentBox());
+}
+
+void Label::PaintTextIn(PaintContext& context, const Box& content) {
   const ComputedStyle& s = computed();
   std::string shown = Shown();
   std::shared_ptr<Font> font = FontFor(s, shown);
   if (!font) return;
-  Box content = contentBox();
   bool same = cache_.shown == shown && cache_.box.width == content.width &&
               cache_.box.height == content.height && cache_.scale == context.scale &&
               cache_.color == s.color && cache_.font == font.get() && cache_.fontSize == s.fontSize &&

@@ -35,6 +35,8 @@ class Label : public Element {
  protected:
   // What is shown, which a text field masks.
   virtual std::string Shown() const { return text_; }
+  // Draws the text laid out in `box` (panel units), which may be larger than the content box.
+  void PaintTextIn(PaintContext& context, const Box& box);
 
  private:
   TextLayout LayoutAt(std::optional<float> width, std::optional<float> height, float pixelScale) const;

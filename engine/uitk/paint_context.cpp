@@ -1,5 +1,6 @@
 #include "engine/uitk/paint_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::uitk {
@@ -11,6 +12,19 @@ Color Faded(Color color, float opacity) {
 }
 }  // namespace
 
+PaintContext PaintContext::ClippedTo(const Box& box) const {
+  PaintContext clipped = *this;
+  Rect r = ToScreen(box);
+  if (clip) {
+    float x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
+    float x1 = std::min(r.x + r.width, clip->x + clip->width);
+    float y1 = std::min(r.y + r.height, clip->y + clip->height);
+    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clipped.clip = r;
+  return clipped;
+}
+
 void PaintContext::Fill(const Box& box, Color color) const {
   Picture(box, nullptr, color);
 }
@@ -21,6 +35,23 @@ void PaintContext::Picture(const Box& box, std::shared_ptr<const Texture> textur
   DrawQuad quad;
   quad.corners = {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height},
                   Vec2{r.x + r.width, r.y}};
+  quad.texture = std::move(texture);
+  quad.tint = Faded(tint, opacity);
+  quad.clip = clip;
+  if (quad.tint.a > 0) quads.push_back(std::move(quad));
+}
+
+void PaintContext::PixelPicture(const Box& box, std::shared_ptr<const Texture> texture,
+                                Color tint) const {
+  if (!texture || box.width <= 0 || box.height <= 0) return;
+  Rect r = ToScreen(box);
+  float left = std::round(r.x);
+  float top = std::round(r.y + r.height);
+  float width = static_cast<float>(texture->width());
+  float height = static_cast<float>(texture->height());
+  DrawQuad quad;
+  quad.corners = {Vec2{left, top - height}, Vec2{left, top}, Vec2{left + width, top},
+                  Vec2{left + width, top - height}};
   quad.texture = std::move(texture);
   quad.tint = Faded(tint, opacity);
   quad.clip = clip;

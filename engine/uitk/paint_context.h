@@ -22,8 +22,13 @@ struct PaintContext {
             box.height * scale};
   }
   Vec2 ToScreen(Vec2 point) const { return {point.x * scale, screenHeight - point.y * scale}; }
+  // The same context, drawing only inside `box` (and inside what it was clipped to already).
+  PaintContext ClippedTo(const Box& box) const;
   void Fill(const Box& box, Color color) const;
   void Picture(const Box& box, std::shared_ptr<const Texture> texture, Color tint) const;
+  // A picture made at the box's size in pixels, drawn at exactly its own size from the whole
+  // pixel nearest the box's corner, so that it is copied, never stretched by a fraction.
+  void PixelPicture(const Box& box, std::shared_ptr<const Texture> texture, Color tint) const;
   // A segment as a quad `width` panel units thick.
   void Segment(Vec2 from, Vec2 to, float width, Color color) const;
 };

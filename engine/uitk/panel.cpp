@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/input/event_system.h"
 #include "engine/input/key_input.h"
 #include "engine/render/screen_layers.h"
 #include "engine/uitk/box_skin.h"
+#include "engine/uitk/element_timers.h"
 #include "engine/uitk/flex_layout.h"
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/painter_2d.h"
@@ -24,14 +26,18 @@ Panel::Panel() : root_(std::make_unique<Element>("root")) {
 Panel::~Panel() {
   ScreenLayers::Remove(this);
   // The tree goes first, and tells a dying panel nothing.
+  timed_.clear();
   std::unique_ptr<Element> root = std::move(root_);
   root->SetPanel(nullptr);
 }
 
 void Panel::SetRoot(std::unique_ptr<Element> root) {
   if (!root) root = std::make_unique<Element>("root");
+  TreeChanges::Hold hold;
+  root_->Detaching();
   root_->SetPanel(nullptr);
   focused_ = hovered_ = pressed_ = nullptr;
+  timed_.clear();
   skins_.clear();
   // A delivery may still be walking the old tree.
   TreeChanges::Keep(std::exchange(root_, std::move(root)));
@@ -39,6 +45,7 @@ void Panel::SetRoot(std::unique_ptr<Element> root) {
   root_->MarkDirtyStyle();
   laidOutSize_ = {-1, -1};
   ++rootGeneration_;
+  root_->Attached(*this);
   RootReplaced.Emit();
 }
 
@@ -293,6 +300,7 @@ void Panel::Forget(const Element& element) {
   if (within(focused_)) focused_ = nullptr;
   if (within(hovered_)) hovered_ = nullptr;
   if (within(pressed_)) pressed_ = nullptr;
+  std::erase_if(timed_, within);
   skins_.erase(&element);
   repaintDirty_ = true;
 }
@@ -342,7 +350,7 @@ void Panel::PaintTree(Element& element, PaintContext& context) {
       cached.key = skin.Key();
       cached.texture = skin.Render();
     }
-    if (cached.texture) own.Picture(world, cached.texture, Color::White());
+    if (cached.texture) own.PixelPicture(world, cached.texture, Color::White());
   } else {
     own.Fill(world, s.backgroundColor);
     if (bordered) {
@@ -362,16 +370,7 @@ void Panel::PaintTree(Element& element, PaintContext& context) {
       for (std::size_t i = 0; i + 1 < path.points.size(); ++i)
         own.Segment(path.points[i], path.points[i + 1], path.lineWidth, path.color);
   }
-  if (Clips(element)) {
-    Rect r = own.ToScreen(world);
-    if (own.clip) {
-      float x0 = std::max(r.x, own.clip->x), y0 = std::max(r.y, own.clip->y);
-      float x1 = std::min(r.x + r.width, own.clip->x + own.clip->width);
-      float y1 = std::min(r.y + r.height, own.clip->y + own.clip->height);
-      r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    own.clip = r;
-  }
+  if (Clips(element)) own.clip = own.ClippedTo(world).clip;
   for (const auto& child : element.children()) PaintTree(*child, own);
 }
 
@@ -399,7 +398,26 @@ Key KeyOf(KeyInput::Code code) {
 
 }  // namespace
 
+void Panel::AddTimed(Element& element) {
+  if (std::find(timed_.begin(), timed_.end(), &element) == timed_.end()) timed_.push_back(&element);
+}
+
+void Panel::RunTimers() {
+  if (timed_.empty()) return;
+  TreeChanges::Hold hold;
+  float now = Time::unscaledTime();
+  int frame = Time::frameCount();
+  std::vector<Element*> timed = timed_;
+  for (Element* element : timed) {
+    // One that left meanwhile (a new root) has no timers to run.
+    if (std::find(timed_.begin(), timed_.end(), element) == timed_.end()) continue;
+    element->timers_->RunDue(now, frame);
+  }
+  std::erase_if(timed_, [](Element* element) { return element->timers_->empty(); });
+}
+
 void Panel::Update() {
+  RunTimers();
   std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
   auto topmost = std::find_if(layers.rbegin(), layers.rend(),
                               [](ScreenLayer* layer) { return dynamic_cast<Panel*>(layer) != nullptr; });

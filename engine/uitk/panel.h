@@ -88,7 +88,8 @@ class Panel : public Component,
   GameObject* Raycast(Vec2 screenPoint) override;
 
   // Component
-  // The topmost panel takes the frame's key presses and typed text.
+  // Runs the elements' due timers; the topmost panel also takes the frame's key presses and
+  // typed text.
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -100,6 +101,8 @@ class Panel : public Component,
  private:
   friend class Element;
   void Forget(const Element& element);
+  void AddTimed(Element& element);
+  void RunTimers();
   void SendGeometryChanges(Element& element, float parentX, float parentY);
   void Repaint();
   void PaintTree(Element& element, struct PaintContext& context);
@@ -117,6 +120,7 @@ class Panel : public Component,
   Element* focused_ = nullptr;
   Element* hovered_ = nullptr;
   Element* pressed_ = nullptr;
+  std::vector<Element*> timed_;  // the attached elements that have timers
   Vec2 pressPoint_;
   bool dragged_ = false;
   Vec2 laidOutSize_{-1, -1};

@@ -11,32 +11,51 @@
 
 namespace engine::uitk {
 
-// The box showing the value (or its mask) and, while the field has focus, the caret.
+// The box showing the value (or its mask) and, while the field has focus, the caret. The text
+// stays on one line inside the box and slides sideways to keep the caret in view; without the
+// focus it shows from its start.
 class TextField::Input : public Label {
  public:
-  explicit Input(TextField& field) : Label("", "text-input"), field_(field) {}
+  explicit Input(TextField& field) : Label("", "text-input"), field_(field) {
+    inlineStyle().whiteSpace = WhiteSpace::NoWrap;
+  }
   std::string_view typeName() const override { return "TextInput"; }
 
   void PaintContent(PaintContext& context) override {
-    Label::PaintContent(context);
-    const Panel* owner = panel();
-    if (!owner || owner->focused() != &field_) return;
     const ComputedStyle& s = computed();
     std::shared_ptr<Font> font = FontFor(s, Shown());
     if (!font) return;
-    std::string before = Prefix(field_.caret());
     // The size the layouter sets the glyphs at, so the caret meets them.
     int pixelSize = std::max(1, static_cast<int>(std::lround(std::lround(s.fontSize) * context.scale)));
-    float x = font->MeasureWidth(before, pixelSize) / context.scale;
+    auto width = [&](std::string_view text) { return font->MeasureWidth(text, pixelSize) / context.scale; };
+    const Panel* owner = panel();
+    bool focused = owner && owner->focused() == &field_;
+    float caretWidth = std::max(1.0f, 1.5f / context.scale);
+    float caretX = focused ? width(Prefix(field_.caret())) : 0.0f;
+    float textWidth = width(Shown());
     Box content = contentBox();
-    context.Fill({content.x + x, content.y, std::max(1.0f, 1.5f / context.scale),
-                  font->LineHeight(pixelSize) / context.scale}, s.color);
+    KeepInView(caretX, caretWidth, textWidth + caretWidth, content.width);
+    // Cut at the sides of the content box only: a tall line's descenders may reach into the padding.
+    Box border = worldBox();
+    float top = border.y + s.borderWidth[kTop];
+    PaintContext clipped = context.ClippedTo(
+        {content.x, top, content.width, border.height - s.borderWidth[kTop] - s.borderWidth[kBottom]});
+    Box line{content.x - scroll_, content.y, std::max(content.width, textWidth), content.height};
+    PaintTextIn(clipped, line);
+    if (focused)
+      clipped.Fill({line.x + caretX, content.y, caretWidth, font->LineHeight(pixelSize) / context.scale}, s.color);
   }
 
  protected:
   std::string Shown() const override { return Prefix(field_.value().size()); }
 
  private:
+  // Slides the least that shows [x, x + width), within the line's `extent`.
+  void KeepInView(float x, float width, float extent, float visible) {
+    scroll_ = std::max(std::min(scroll_, x), x + width - visible);
+    scroll_ = std::max(0.0f, std::min(scroll_, extent - visible));
+  }
+
   // What shows of the value up to byte `end`: the text itself, or one dot per code point.
   std::string Prefix(std::size_t end) const {
     std::string_view value = std::string_view(field_.value()).substr(0, end);
@@ -47,6 +66,7 @@ class TextField::Input : public Label {
   }
 
   TextField& field_;
+  float scroll_ = 0;
 };
 
 TextField::TextField(std::string label, std::string name) : Element(std::move(name)) {

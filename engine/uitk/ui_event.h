@@ -19,6 +19,9 @@ enum class EventType {
   FocusIn,
   FocusOut,
   ValueChanged,
+  // Sent to each element of a subtree that joins a panel / is about to leave it, not propagated.
+  AttachToPanel,
+  DetachFromPanel,
 };
 
 enum class Phase { TrickleDown, AtTarget, BubbleUp };

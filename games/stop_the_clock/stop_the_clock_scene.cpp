@@ -32,6 +32,10 @@ constexpr const char* kTapToStartKey = "timegame_stoptime_taptostart";
 
 constexpr float kClockScale = 150.0f;
 constexpr Vec2 kClockPosition{-405.0f, -30.0f};
+constexpr Vec2 kQuestionAt{480.0f, 150.0f};
+constexpr Vec2 kQuestionSize{680.0f, 400.0f};
+// The start card's own shape, as wide as the question card.
+constexpr Vec2 kStartCardSize{680.0f, 376.0f};
 constexpr int kSpeeds = 3;
 constexpr float kSpeedSpacing = 190.0f;
 
@@ -54,9 +58,8 @@ void BuildClock(GameObject* canvas, TimeStopControl& control) {
 }
 
 void BuildQuestionCard(GameObject* canvas, TimeStopControl& control) {
-  engine::Image* card =
-      ui::MakeImage("QuestionCard", canvas, ui::At(0.5f, 0.5f, {480, 150}, {680, 400}),
-                    SharedArt("question_card"));
+  engine::Image* card = ui::MakeImage(
+      "QuestionCard", canvas, ui::At(0.5f, 0.5f, kQuestionAt, kQuestionSize), SharedArt("question_card"));
   card->SetRaycastTarget(false);
   GameObject* parent = &card->gameObject();
   control.stopTheClockAt = ui::MakeText("StopTheClockAt", parent,
@@ -94,10 +97,12 @@ void BuildTapPanel(GameObject* canvas, TimeStopControl& control, LanguageTransla
   engine::Button* panel = ui::MakeButton("TapToStart", canvas, ui::Fill(), "");
   panel->gameObject().GetComponent<engine::Image>()->SetColor({0.05f, 0.1f, 0.25f, 0.45f});
   GameObject* inside = &panel->gameObject();
-  ui::MakeImage("Card", inside, ui::At(0.5f, 0.5f, {0, 0}, {760, 420}), Art("start_card"))
-      ->SetRaycastTarget(false);
-  engine::Text* message =
-      ui::MakeText(kTapToStartKey, inside, ui::At(0.5f, 0.5f, {0, -110}, {660, 110}), "", 64, kInk);
+  // Where the question will be, so the clock and the speed buttons stay in view.
+  engine::Image* card = ui::MakeImage("Card", inside, ui::At(0.5f, 0.5f, kQuestionAt, kStartCardSize),
+                                      Art("start_card"));
+  card->SetRaycastTarget(false);
+  engine::Text* message = ui::MakeText(kTapToStartKey, &card->gameObject(),
+                                       ui::At(0.5f, 0.5f, {0, -100}, {600, 100}), "", 60, kInk);
   message->SetRaycastTarget(false);
   message->SetResizeTextForBestFit(true);
   message->SetResizeTextMinSize(28);
@@ -134,6 +139,8 @@ void BuildStopTheClockScene() {
                            Art("stop_button")),
        *control, &TimeStopControl::checkSolved);
   BuildTapPanel(canvas, *control, *texts);
+  // Above the tap panel, so that a speed can be chosen before the first round.
+  canvas->transform().Find("Speeds")->SetSiblingIndex(canvas->childCount() - 1);
   // Above the tap panel, so that the way home is open between rounds too.
   Bind(scene_kit::MakeHomeButton(canvas), *control, &GameFrame::backHome);
   BuildAudio(canvas, *control);

@@ -128,6 +128,8 @@ void TimeStopControl::updateClock(const ClockAngles& start, std::int32_t runLeng
 
 void TimeStopControl::voiceClockTime(const ClockAngles& target) {
   StopSlots(0, kAudioSlots - 1);
+  isReading = true;
+  stopPending = false;
   const bool spanishOne = hour == kOneOClock && CommonUsed::getLanguage() == "es";
   const TimeAudio audio =
       CommonUsed::getAudioList(spanishOne ? "TimeStop2" : "TimeStop", target, false, kRuleKey);
@@ -136,8 +138,14 @@ void TimeStopControl::voiceClockTime(const ClockAngles& target) {
 
 void TimeStopControl::startRun() {
   // The first minute moves as the voice ends, before the child can press.
+  isReading = false;
   autoClock();
   lockCheck = false;
+  // A child who pressed while the target was read is judged now rather than ignored.
+  if (stopPending) {
+    stopPending = false;
+    checkSolved();
+  }
 }
 
 void TimeStopControl::autoClock() {
@@ -154,7 +162,10 @@ void TimeStopControl::autoClock() {
 }
 
 void TimeStopControl::checkSolved() {
-  if (lockCheck) return;
+  if (lockCheck) {
+    if (isReading) stopPending = true;
+    return;
+  }
   lockCheck = true;
   CancelInvoke();
   StopSlots(0, kAudioSlots - 1);

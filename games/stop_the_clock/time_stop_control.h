@@ -57,6 +57,9 @@ class TimeStopControl : public GameFrame {
   bool noon = false;
   // The running clock; its count is the minute steps left before it judges by itself.
   ClockFaceModel clock;
+  // The target is being read out; a stop pressed meanwhile waits for the clock to start.
+  bool isReading = false;
+  bool stopPending = false;
 
   TimeStopControl();
 

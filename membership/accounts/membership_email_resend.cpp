@@ -1,5 +1,6 @@
 #include "membership/accounts/membership_email_resend.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "membership/accounts/membership_test_environment.h"
@@ -45,7 +46,7 @@ std::string MembershipEmailResend::ServiceUrl() {
 
 MembershipEmailResend::MembershipEmailResend(std::shared_ptr<IMembershipTransport> transport)
     : transport_(std::move(transport)) {
-  if (!transport_) Fail(MembershipCodes::kTransportRequired);
+  if (!transport_) throw std::invalid_argument("transport");
 }
 
 engine::Task<MembershipEmailResendResult> MembershipEmailResend::SendAsync(

@@ -40,7 +40,7 @@ class MembershipEmailResend {
 
   static std::string ServiceUrl();
 
-  // Fails with "transport_required" without a transport.
+  // A missing transport is a programming fault: std::invalid_argument.
   explicit MembershipEmailResend(std::shared_ptr<IMembershipTransport> transport);
 
   engine::Task<MembershipEmailResendResult> SendAsync(

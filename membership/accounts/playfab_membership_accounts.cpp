@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <regex>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/async/operation_canceled.h"
@@ -242,7 +243,7 @@ engine::Task<void> SendReset(Transport transport, std::string email,
 
 PlayFabMembershipAccounts::PlayFabMembershipAccounts(Transport transport)
     : transport_(std::move(transport)) {
-  if (!transport_) Fail(MembershipCodes::kTransportRequired);
+  if (!transport_) throw std::invalid_argument("transport");
 }
 
 PlayFabMembershipAccounts PlayFabMembershipAccounts::CreateForTitle() {

@@ -28,7 +28,7 @@ class PlayFabMembershipAccounts {
     bool operator==(const AccountSetup&) const = default;
   };
 
-  // Fails with "transport_required" without a transport.
+  // A missing transport is a programming fault: std::invalid_argument.
   explicit PlayFabMembershipAccounts(std::shared_ptr<IMembershipTransport> transport);
   // On the backend title's address with a 15-s time-out.
   static PlayFabMembershipAccounts CreateForTitle();

@@ -114,6 +114,8 @@ MembershipOperationCard MembershipOperationCard::Build(Element& root) {
   backdrop.position = engine::uitk::Position::Absolute;
   Inset(backdrop, 0);
   backdrop.backgroundColor = kBackdrop;
+  // The dimmed backdrop is modal: taps on it never reach the screens below.
+  backdrop.picking = engine::uitk::Picking::Position;
   backdrop.color = MembershipOperationView::Ink;
   MembershipText::Apply(&root, false);
 

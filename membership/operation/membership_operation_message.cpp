@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "membership/transport/membership_text_measure.h"
+
 namespace {
 
 struct ReferenceEntry {
@@ -88,51 +90,23 @@ MembershipOperationMessage Make(const MessageText& text) {
   return {std::string(text.title), std::string(text.body), std::string(text.action)};
 }
 
-// How many continuation bytes follow a UTF-8 lead byte, and the lead's own bits; -1 when the
-// byte cannot start a code point.
-std::pair<int, std::uint32_t> Lead(unsigned char byte) {
-  if (byte < 0x80) return {0, byte};
-  if ((byte >> 5) == 0x6) return {1, byte & 0x1Fu};
-  if ((byte >> 4) == 0xE) return {2, byte & 0x0Fu};
-  if ((byte >> 3) == 0x1E) return {3, byte & 0x07u};
-  return {-1, 0};
-}
-
-// The code points of a UTF-8 text as UTF-16 units, as the codes' hash has always counted them;
-// a malformed byte reads as U+FFFD.
-template <class Visit>
-void ForEachUtf16Unit(std::string_view text, Visit visit) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto [extra, point] = Lead(static_cast<unsigned char>(text[i]));
-    bool whole = extra >= 0 && i + extra < text.size();
-    for (int k = 1; whole && k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      whole = (next & 0xC0) == 0x80;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    if (!whole) {
-      visit(std::uint16_t{0xFFFD});
-      ++i;
-      continue;
-    }
-    i += 1 + extra;
+std::uint32_t Fnv1a(std::string_view code) {
+  std::uint32_t hash = 0x811C9DC5u;
+  auto mix = [&](std::uint32_t unit) {
+    hash ^= unit;
+    hash *= 0x01000193u;
+  };
+  // Over UTF-16 units, as the references were first made.
+  for (std::size_t at = 0; at < code.size();) {
+    char32_t point = MembershipTextMeasure::NextCodePoint(code, at);
     if (point < 0x10000) {
-      visit(static_cast<std::uint16_t>(point));
+      mix(point);
       continue;
     }
     point -= 0x10000;
-    visit(static_cast<std::uint16_t>(0xD800 + (point >> 10)));
-    visit(static_cast<std::uint16_t>(0xDC00 + (point & 0x3FF)));
+    mix(0xD800 + (point >> 10));
+    mix(0xDC00 + (point & 0x3FF));
   }
-}
-
-std::uint32_t Fnv1a(std::string_view code) {
-  std::uint32_t hash = 0x811C9DC5u;
-  ForEachUtf16Unit(code, [&](std::uint16_t unit) {
-    hash ^= unit;
-    hash *= 0x01000193u;
-  });
   return hash;
 }
 

@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kMaxNameUnits = 80;
 constexpr std::int32_t kMaxAge = 18;
 constexpr std::int32_t kMaxAvatar = 4;
-// Shallow by shape: the object, the list, one profile.
-constexpr int kMaxDepth = 8;
 
 // How the list reads: absent keys keep these defaults, so a text without "schemaVersion" fails.
 struct WireCollection {
@@ -128,7 +126,9 @@ ParentProfileCollection ParentProfileCollection::FromJson(const std::string& jso
   PlayFabAppCloudSave::ValidateJson(json);
   WireCollection wire;
   try {
-    wire = engine::json::ReadRecord<WireCollection>(engine::json::ParseStrict(json, kMaxDepth));
+    // Other apps may keep nested keys of their own in the shared list; they are skipped at any
+    // depth the reader takes, and the text's size bounds the work.
+    wire = engine::json::ReadRecord<WireCollection>(engine::json::ParseStrict(json));
   } catch (const engine::json::JsonError&) {
     Invalid();
   }

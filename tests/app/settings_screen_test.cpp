@@ -15,7 +15,6 @@
 #include "engine/render/image.h"
 #include "engine/render/slider.h"
 #include "engine/render/text.h"
-#include "membership_ui/orvane_membership_ui_host.h"
 #include "services/language/language_setting.h"
 #include "services/player/game_user_manager.h"
 #include "settings_run.h"
@@ -245,17 +244,6 @@ TEST_F(SettingsScreenTest, PageOpenersAndTheirBackStates) {
     EXPECT_TRUE(screen().topbarChoices->GetChild(0)->activeSelf());
     EXPECT_TRUE(screen().controlPanels->GetChild(0)->activeSelf());
   }
-}
-
-TEST(OrvaneMembershipUiHostTest, APassedGateAnswersThePendingQuestionOnce) {
-  OrvaneMembershipUiHost host;
-  host.updateActionParent();  // nothing pending: nothing happens
-  std::vector<bool> answers;
-  host.AwaitParentGate([&](bool passed) { answers.push_back(passed); });
-  host.updateActionParent();
-  host.updateActionParent();
-  EXPECT_EQ(answers, std::vector<bool>{true});
-  EXPECT_FALSE(host.HasPendingQuestion());
 }
 
 }  // namespace

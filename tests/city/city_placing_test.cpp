@@ -78,6 +78,58 @@ TEST(CityPlacing, OverlappingHousesTurnRedAndTheConfirmIsRefusedUntilDraggedClea
   EXPECT_NEAR(stored->x, start.x + 4, 0.05f);
 }
 
+// Drags a lifted or newly bought house sideways by `dx` with the finger and lets go.
+void DragBy(CityRun& run, const std::string& name, float dx) {
+  engine::GameObject& house = run.Item(name);
+  const engine::Vec3 start = house.transform().position();
+  run.pointer.Down(CityRun::ScreenOf(start));
+  for (int step = 1; step <= 8; ++step)
+    run.pointer.Move(CityRun::ScreenOf(start + engine::Vec3{dx * step / 8.0f, 0, 0}));
+  run.test.Step(2);
+  run.pointer.Up(CityRun::ScreenOf(start + engine::Vec3{dx, 0, 0}));
+  run.test.Step(2);
+}
+
+// A house that a cancelled placement overlapped can be lifted, moved and placed again.
+TEST(CityPlacing, ACancelledPlacementOverAHouseLeavesThatHouseFreeToMove) {
+  struct Case {
+    const char* name;
+    bool firstPlacement;
+  };
+  for (const Case& c : {Case{"a new house", true}, Case{"a moved house", false}}) {
+    SCOPED_TRACE(c.name);
+    CityRun run({.coins = 200});
+    run.Enter();
+    run.BuyAndConfirm("House_01", 0.0f);
+    if (c.firstPlacement) {
+      StartBuying(run, "House_02");
+    } else {
+      run.BuyAndConfirm("House_02", 8.0f);
+      run.test.StepSeconds(2.0f);
+      run.Hold(run.Item("House_02"), 0.9f);
+      ASSERT_TRUE(run.Mover("House_02").isEdit);
+      DragBy(run, "House_02", -8.0f);
+    }
+    ASSERT_EQ(ColourOf(run, "House_01"), kRed);
+    ASSERT_TRUE(run.Mover("House_01").isCollide);
+    run.Mover("House_02").CancelButton();
+    run.test.StepSeconds(1.0f);
+    EXPECT_FALSE(run.Mover("House_01").isCollide);
+    EXPECT_FALSE(run.Mover("House_02").isCollide);
+    EXPECT_FALSE(run.city().isTargetObjectCollide);
+    EXPECT_EQ(ColourOf(run, "House_01"), kWhite);
+
+    run.Hold(run.Item("House_01"), 0.9f);
+    ASSERT_TRUE(run.Mover("House_01").isEdit);
+    DragBy(run, "House_01", -4.0f);
+    run.Mover("House_01").ConfirmButton();
+    EXPECT_FALSE(run.Mover("House_01").isEdit) << "the confirm was refused";
+    auto stored = city_record::Position(GameUserManager::Player(), "House", "House_01");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NEAR(stored->x, -4.0f, 0.1f);
+  }
+}
+
 TEST(CityPlacing, AHouseOnADecorationIsFine) {
   CityRun run({.coins = 200});
   run.Enter();

@@ -159,6 +159,31 @@ TEST(CityTutorial, ACardOutOfReachLetsTheChildCloseTheShopAndGoHome) {
   EXPECT_EQ(SceneName(), CityControlManager::kLobbyScene);
 }
 
+// A tutorial that runs again for a child who owns the free house already never makes paying the
+// only way on: the child can leave the shop, and the tutorial points at the shop button again.
+TEST(CityTutorial, ARestartedTutorialWithTheFreeHouseOwnedNeverForcesAPurchase) {
+  for (std::int32_t coins : {0, 25, 500}) {
+    SCOPED_TRACE(coins);
+    CityRun run({.firstVisit = true, .coins = coins});
+    city_record::SetPosition(GameUserManager::Player(), "House", "House_00", {0, 0});
+    run.Enter();
+    run.TapUi("HudCanvas/ShopButton");
+    ASSERT_TRUE(run.city().shop->activeSelf());
+    ASSERT_TRUE(Interactable(run.city().closeShopButton));
+    run.TapUi(run.city().closeShopButton->gameObject());
+    EXPECT_FALSE(run.city().shop->activeSelf());
+    EXPECT_EQ(run.city().tutorialProgress, 1);
+    EXPECT_TRUE(run.city().tutorialHighlight[1]->activeSelf());
+    EXPECT_TRUE(run.city().tutorialHand[0]->activeSelf());
+    EXPECT_FALSE(run.city().tutorialHand[1]->activeSelf());
+    run.test.Step(2);
+    run.TapUi("HudCanvas/HomeButton");
+    run.test.Step(2);
+    EXPECT_EQ(SceneName(), CityControlManager::kLobbyScene);
+    EXPECT_EQ(GameUserManager::Player().coinEarn, coins);
+  }
+}
+
 TEST(CityTutorial, ASecondVisitHasNoTutorial) {
   CityRun run({});
   run.Enter();

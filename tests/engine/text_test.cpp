@@ -110,6 +110,36 @@ TEST_F(TextLayoutTest, TinySpaceMarksAreTheOnlyBreaksInsideUnspacedText) {
   EXPECT_EQ(Layout("ABCDEFGHIJKLMNOP", Settings(10, 500)).lines.size(), 1u);
 }
 
+// Chinese and Japanese are written without spaces: with wide breaks a line may end after any of
+// their characters, but never before a closing mark or after an opening bracket.
+TEST_F(TextLayoutTest, WideBreaksLetUnspacedTextWrapBetweenItsCharacters) {
+  std::shared_ptr<engine::Font> cjk = Fonts::Get("Noto Sans CJK JP");
+  ASSERT_NE(cjk, nullptr);
+  TextLayoutSettings settings = Settings(0, 1000);
+  settings.font = cjk.get();
+  settings.wideBreaks = engine::WideBreaks::Yes;
+  struct Case {
+    const char* text;
+    const char* fitsOnFirstLine;  // the width is just enough for this
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"メールを確認してください", "メールを確認", {"メールを確認", "してください"}},
+      {"確認しました。ありがとう", "確認しました", {"確認しまし", "た。ありがと", "う"}},
+      {"「保護者」アカウント", "「保", {"「保", "護", "者」", "アカ", "ウン", "ト"}},
+      {"JX-N01 · 接続を確認", "JX-N01 · 接続", {"JX-N01 · 接続", "を確認"}},
+  };
+  for (const Case& c : cases) {
+    settings.size.x = static_cast<float>(cjk->MeasureWidth(c.fitsOnFirstLine, 20));
+    TextLayout layout = TextLayouter::Layout(engine::RichText::Parse(c.text), settings);
+    std::vector<std::string> lines;
+    for (const auto& line : layout.lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+  settings.wideBreaks = engine::WideBreaks::No;
+  settings.size.x = 10;
+  EXPECT_EQ(TextLayouter::Layout(engine::RichText::Parse("メールを確認してください"), settings).lines.size(), 1u);
+}
+
 TEST_F(TextLayoutTest, ExplicitLineFeedsBreakAndKeepEmptyLines) {
   TextLayout layout = Layout("one\n\ntwo three", Settings(1000, 500));
   ASSERT_EQ(layout.lines.size(), 3u);

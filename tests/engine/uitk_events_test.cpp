@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,39 @@ TEST(ImageElement, FitsThePictureKeepingItsProportions) {
       {{0, 0, 80, 40}, 0, 10, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::uitk::ImageElement::Fitted(c.content, c.w, c.h), c.fitted);
+}
+
+}  // namespace
+
+namespace {
+
+// A rounded box is drawn from a picture of its own pixel size: at a scale that puts its edges on
+// fractions of a pixel, the quad is snapped to whole pixels rather than stretched a little.
+TEST_F(UitkPanelTest, RoundedBoxesAreCopiedAtTheirOwnPixelSize) {
+  panel->SetConstantPixelSize(1.37f);
+  Element* box = panel->root().Add<Element>("rounded");
+  engine::uitk::Style& style = box->inlineStyle();
+  style.position = engine::uitk::Position::Absolute;
+  style.inset[engine::uitk::kLeft] = engine::uitk::Length::Px(10.3f);
+  style.inset[engine::uitk::kTop] = engine::uitk::Length::Px(7.7f);
+  style.width = engine::uitk::Length::Px(101.1f);
+  style.height = engine::uitk::Length::Px(20.2f);
+  style.backgroundColor = engine::Color::White();
+  style.borderRadius = {5.0f, 5.0f, 5.0f, 5.0f};
+  engine::DrawList list;
+  panel->Draw(list);
+  ASSERT_EQ(list.quads().size(), 1u);
+  const engine::DrawQuad& quad = list.quads()[0];
+  ASSERT_NE(quad.texture, nullptr);
+  EXPECT_EQ(quad.corners[3].x - quad.corners[0].x, quad.texture->width());
+  EXPECT_EQ(quad.corners[1].y - quad.corners[0].y, quad.texture->height());
+  EXPECT_EQ(quad.texture->width(), std::lround(101.1f * 1.37f));
+  for (const engine::Vec2& corner : quad.corners) {
+    EXPECT_EQ(corner.x, std::round(corner.x));
+    EXPECT_EQ(corner.y, std::round(corner.y));
+  }
+  EXPECT_NEAR(quad.corners[0].x, 10.3f * 1.37f, 0.5f);
+  EXPECT_NEAR(quad.corners[1].y, 600 - 7.7f * 1.37f, 0.5f);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/input/key_input.h"
+#include "engine/render/draw_list.h"
 #include "engine/backends/sdl/sdl_key_translator.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/text_field.h"
@@ -98,6 +100,85 @@ TEST(TextFieldMask, ShowsOneDotPerCodePointAndKeepsTheValue) {
   input->inlineStyle().alignSelf = engine::uitk::Align::FlexStart;
   panel->Refresh();
   EXPECT_EQ(input->layoutBox().width, plain->layoutBox().width);
+}
+
+// What a field drew of its text, in screen pixels (the panel's scale is 1).
+struct DrawnLine {
+  float textLeft = 0, textRight = 0;
+  std::optional<engine::Rect> textClip;
+  std::optional<float> caretLeft, caretRight;
+};
+
+DrawnLine Drawn(Panel& panel) {
+  engine::DrawList list;
+  panel.Draw(list);
+  DrawnLine drawn;
+  for (const engine::DrawQuad& quad : list.quads()) {
+    if (quad.texture) {
+      drawn.textLeft = quad.corners[0].x;
+      drawn.textRight = quad.corners[2].x;
+      drawn.textClip = quad.clip;
+    } else {
+      drawn.caretLeft = quad.corners[0].x;
+      drawn.caretRight = quad.corners[2].x;
+    }
+  }
+  return drawn;
+}
+
+TEST(TextFieldLine, StaysInsideItsBoxAndSlidesToKeepTheCaretInView) {
+  const std::string address = std::string(60, 'w') + "@example.org";  // 72 characters
+  enum class Caret { Hidden, AtLeft, AtRight, Inside };
+  const struct {
+    const char* what;
+    std::string value;
+    bool focused;
+    std::vector<Key> keys;
+    bool textFromLeft;
+    Caret caret;
+  } cases[] = {
+      {"a long address with the caret at its end", address, true, {Key::End}, false, Caret::AtRight},
+      {"the caret back at the start", address, true, {Key::Home}, true, Caret::AtLeft},
+      {"the caret moved one step from the start", address, true, {Key::Home, Key::Right}, true, Caret::Inside},
+      {"a caret that leaves the right edge pulls the text along", address, true,
+       {Key::End, Key::Home, Key::End}, false, Caret::AtRight},
+      {"a field without the focus shows the start", address, false, {}, true, Caret::Hidden},
+      {"a short text does not slide", "kim@example.org", true, {Key::End}, true, Caret::Inside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TestRuntime test;
+    engine::Screen::SetSize(800, 600);
+    auto* panel = engine::GameObject::Create("Panel")->AddComponent<Panel>();
+    auto* field = panel->root().Add<TextField>("E-mail", "email");
+    field->inlineStyle().width = engine::uitk::Length::Px(200);
+    auto* input = field->Q<engine::uitk::Label>("text-input");
+    input->inlineStyle().fontSize = 16;
+    field->SetValue(c.value);
+    if (c.focused) panel->Focus(field);
+    for (Key key : c.keys) panel->KeyDown(key);
+    panel->Refresh();
+    engine::uitk::Box box = input->contentBox();
+    DrawnLine drawn = Drawn(*panel);
+    ASSERT_TRUE(drawn.textClip);
+    EXPECT_GE(drawn.textClip->x, box.x);
+    EXPECT_LE(drawn.textClip->x + drawn.textClip->width, box.x + box.width);
+    if (c.textFromLeft) {
+      EXPECT_NEAR(drawn.textLeft, box.x, 2.0f);
+    } else {
+      EXPECT_LT(drawn.textLeft, box.x - 300);
+    }
+    EXPECT_EQ(drawn.caretLeft.has_value(), c.caret != Caret::Hidden);
+    if (!drawn.caretLeft) continue;
+    EXPECT_GE(*drawn.caretLeft, box.x);
+    EXPECT_LE(*drawn.caretRight, box.x + box.width + 0.01f);
+    switch (c.caret) {
+      case Caret::AtLeft: EXPECT_EQ(*drawn.caretLeft, box.x); break;
+      case Caret::AtRight: EXPECT_NEAR(*drawn.caretRight, box.x + box.width, 0.01f); break;
+      case Caret::Inside: EXPECT_GT(*drawn.caretLeft, box.x + 1); break;
+      case Caret::Hidden: break;
+    }
+  }
 }
 
 TEST(UtfText, CountsUtf16UnitsAndCutsWholeCodePoints) {

@@ -172,17 +172,52 @@ TEST(StopTheClockTest, AClockNeverStoppedIsJudgedWrongTenMinutesPastTheTarget) {
   EXPECT_EQ(game.control->clock.finalAngle()[kMinute], tenPast[kMinute]);
 }
 
-TEST(StopTheClockTest, TheStopButtonDoesNothingWhileTheTargetIsSpokenOrAfterAStop) {
+TEST(StopTheClockTest, AStopPressedWhileTheTargetIsReadIsJudgedAsTheClockStarts) {
   Session game;
   game.TapToStart();
+  const ClockAngles start = game.control->clock.finalAngle();
+  const bool startPm = game.control->clock.isNoon();
+  game.test.StepSeconds(0.3f);
   ASSERT_TRUE(game.control->lockCheck);
+  ASSERT_TRUE(game.control->IsInvoking(&TimeStopControl::startRun));
   game.PressStop();
   EXPECT_EQ(game.control->wrongs, 0);
-  EXPECT_EQ(game.control->corrects, 0);
-  for (int frame = 0; frame < 60 * 30 && game.control->lockCheck; ++frame) game.test.Step();
+  for (int frame = 0; frame < 60 * 30 && game.control->wrongs == 0; ++frame) game.test.Step();
+  EXPECT_EQ(game.control->wrongs, 1);
+  // Judged on the first minute step, as a stop pressed at once after the voice.
+  bool pm = startPm;
+  const ClockAngles plusOne = TimeStopControl::TargetAfter(start, startPm, 1, pm);
+  EXPECT_EQ(game.control->clock.finalAngle()[kMinute], plusOne[kMinute]);
+  const ClockAngles stopped = game.control->clock.finalAngle();
+  game.test.StepSeconds(2.0f);
+  EXPECT_EQ(game.control->clock.finalAngle(), stopped);
+}
+
+TEST(StopTheClockTest, ASecondPressAfterAStopDoesNothing) {
+  Session game;
+  ASSERT_TRUE(game.StartRunning());
   game.PressStop();
   game.PressStop();
   EXPECT_EQ(game.control->wrongs + game.control->corrects, 1);
+  // Nor does it wait for the next round.
+  game.test.StepSeconds(3.0f);
+  ASSERT_TRUE(game.PanelShown());
+  ASSERT_TRUE(game.StartRunning());
+  game.test.StepSeconds(2.0f);
+  EXPECT_EQ(game.control->wrongs + game.control->corrects, 1);
+}
+
+TEST(StopTheClockTest, ASpeedChosenBeforeTheFirstRoundPacesIt) {
+  Session game;
+  ASSERT_TRUE(game.PanelShown());
+  game.PressSpeed(3);
+  EXPECT_FLOAT_EQ(game.control->clockSpeed, 0.36f);
+  EXPECT_TRUE(game.PanelShown()) << "choosing a speed does not start the round";
+  ASSERT_TRUE(game.StartRunning());
+  // Five minute steps in 1.9 s at 0.36 s a minute; one at the first speed.
+  const std::int32_t before = game.control->clock.count();
+  game.test.StepSeconds(1.9f);
+  EXPECT_EQ(before - game.control->clock.count(), 5);
 }
 
 TEST(StopTheClockTest, TheSpeedButtonsSetTheMinutesDelayAndTheNextStepTakesIt) {

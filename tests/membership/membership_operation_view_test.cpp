@@ -13,6 +13,7 @@
 #include "engine/uitk/screen_facts.h"
 #include "membership/accounts/membership_text.h"
 #include "membership/operation/membership_operation_view.h"
+#include "support/pointer_script.h"
 #include "support/test_runtime.h"
 
 using engine::uitk::Element;
@@ -318,6 +319,40 @@ TEST_F(MembershipOperationViewDrawingTest, TheSweepRedrawsOnlyTheBar) {
   int drawn = backend.framesPresented();
   test.Step(10);
   EXPECT_EQ(backend.framesPresented(), drawn + 10);
+}
+
+// The account card below the overlay, as one big button.
+TEST_F(MembershipOperationViewDrawingTest, TheBackdropKeepsTapsFromTheScreensBelow) {
+  auto* below = engine::GameObject::Create("Card")->AddComponent<engine::uitk::Panel>();
+  below->SetSortingOrder(32765);
+  auto* button = below->root().Add<engine::uitk::Button>("", "everywhere");
+  button->inlineStyle().flexGrow = 1;
+  int taps = 0;
+  button->Clicked.Connect([&] { ++taps; });
+  testing_support::PointerScript pointer(test);
+  // A corner of the screen, outside the overlay's safe area: only the bare backdrop is there.
+  pointer.Tap({5, 5});
+  EXPECT_EQ(taps, 1);
+
+  View::ShowMessage(owner, MembershipOperationMessage::ForError("cloud_conflict"));
+  test.Step();
+  pointer.Tap({5, 5});
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(View::Instance()->visible());  // a tap beside the card changes nothing
+
+  {
+    ParentGateScope gate = View::StepAsideForParentGate();
+    test.Step();
+    pointer.Tap({5, 5});
+    EXPECT_EQ(taps, 2);  // off screen, it holds nothing back
+  }
+  test.Step();
+  pointer.Tap({5, 5});
+  EXPECT_EQ(taps, 2);
+  View::Close(owner);
+  test.Step();
+  pointer.Tap({5, 5});
+  EXPECT_EQ(taps, 3);
 }
 
 }  // namespace

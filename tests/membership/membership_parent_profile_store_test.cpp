@@ -32,6 +32,13 @@ std::string ListJson(const std::vector<ParentChildProfile>& profiles,
   return list.ToJson();
 }
 
+// A value of another app's key, `levels` objects deep.
+std::string Nested(int levels) {
+  std::string text = "1";
+  for (int i = 0; i < levels; ++i) text = R"({"x":)" + text + "}";
+  return text;
+}
+
 class MembershipParentProfileStoreTest : public membership_tests::CloudFixture {
  protected:
   ParentProfileCollection Load() {
@@ -76,6 +83,12 @@ TEST(ParentProfileCollectionTest, ReadsMigratesAndRefusesStoredText) {
        "profiles_invalid"},
       {R"({"schemaVersion":"2","profiles":[]})", "profiles_invalid"},
       {R"({"schemaVersion":2,"profiles":[],"theme":"dark"})", "ok"},
+      // Another app's keys are skipped however deep they go, up to the reader's own limit.
+      {R"({"schemaVersion":2,"profiles":[],"theme":)" + Nested(8) + "}", "ok"},
+      {R"({"schemaVersion":2,"profiles":[{"id":")" + id + R"(","name":"Bo","age":4,"avatar":1,)" +
+           R"("hasAge":true,"pets":)" + Nested(40) + "}]}",
+       "ok"},
+      {R"({"schemaVersion":2,"profiles":[],"theme":)" + Nested(70) + "}", "profiles_invalid"},
       {"[]", "cloud_save_invalid"},
   };
   for (const auto& c : cases)

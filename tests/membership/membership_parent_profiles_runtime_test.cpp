@@ -52,6 +52,20 @@ TEST_F(MembershipParentProfilesRuntimeTest, TheOpenersNeedAHostAndASignedInParen
   EXPECT_EQ(MembershipRuntime::OpenParentProfilesCloudSave().AccountId(), parent.AccountId());
 }
 
+// The runtime configured under another of the maker's apps (its id moves even once a host
+// exists) must not open this game's save, signed in or not; the shared child list stays open.
+TEST_F(MembershipParentProfilesRuntimeTest, TheGamesOwnSaveOpensOnlyForThisAppsBundle) {
+  Configure();
+  SignIn(NewParent("parent@example.com"));
+  EXPECT_EQ(CodeOf([] { MembershipRuntime::OpenHorluneCloudSave(); }), "ok");
+  MembershipRuntime::Configure("wordMeadow", "com.pellmoor.wordmeadow");
+  ASSERT_EQ(MembershipRuntime::AppId(), "wordMeadow");
+  EXPECT_EQ(CodeOf([] { MembershipRuntime::OpenHorluneCloudSave(); }), "cloud_app_not_enabled");
+  EXPECT_EQ(CodeOf([] { MembershipRuntime::OpenParentProfilesCloudSave(); }), "ok");
+  ASSERT_EQ(Run(MembershipRuntime::SignOutAsync({})).code, "ok");
+  EXPECT_EQ(CodeOf([] { MembershipRuntime::OpenHorluneCloudSave(); }), "cloud_app_not_enabled");
+}
+
 TEST_F(MembershipParentProfilesRuntimeTest, ACloudSaveOpenedBeforeASignOutRefusesFurtherWork) {
   Configure();
   SignIn(NewParent("parent@example.com"));

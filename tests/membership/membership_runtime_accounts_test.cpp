@@ -1,4 +1,5 @@
 #include <chrono>
+#include <stdexcept>
 
 #include "membership/transport/web_membership_transport.h"
 #include "runtime_fixture.h"
@@ -203,6 +204,13 @@ TEST(MembershipEmailResendTest, AWhiteSpaceTicketSendsNothing) {
   EXPECT_EQ(membership_tests::OutcomeOf(task).code, "sign_in_required");
   auto stale = resend.SendAsync(MembershipParentSession(blank.AccountId(), "t"), nullptr, {});
   EXPECT_EQ(membership_tests::OutcomeOf(stale).code, "account_changed");
+}
+
+// A client made without a transport is a fault in the caller's code, not a service failure a
+// screen could show; the membership client alone reports its own code (its tests cover that).
+TEST(MembershipClientConstructionTest, AMissingTransportIsAnArgumentError) {
+  EXPECT_THROW(PlayFabMembershipAccounts(nullptr), std::invalid_argument);
+  EXPECT_THROW(MembershipEmailResend(nullptr), std::invalid_argument);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "parent_area/membership_parent_settings_bindings.h"
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,10 @@ struct UrlCase {
   const char* url;
   bool safe;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os) {
+  *os << "\"" << c.url << "\"";
+}
 
 class SafeUrlTest : public testing::TestWithParam<UrlCase> {};
 
@@ -65,6 +70,10 @@ struct ValidateCase {
   std::function<void(MembershipParentSettingsBindings&)> change;
   const char* message;
 };
+
+void PrintTo(const ValidateCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ValidateTest : public testing::TestWithParam<ValidateCase> {};
 
@@ -205,6 +214,10 @@ struct TypedCase {
   const char* typed;
   bool accepted;
 };
+
+void PrintTo(const TypedCase& c, std::ostream* os) {
+  *os << "\"" << c.typed << "\"";
+}
 
 class TypedWordTest : public testing::TestWithParam<TypedCase> {};
 

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "engine/platform/prefs.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/transport/membership_exception.h"
 #include "parent_area_fixture.h"
 
@@ -77,6 +79,10 @@ struct ActionCase {
   std::function<void(ActionTableTest&)> arrange;
   std::function<void(ActionTableTest&)> check;
 };
+
+void PrintTo(const ActionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ActionTableTest : public ParentSettingsActionsTest,
                         public testing::WithParamInterface<ActionCase> {
@@ -366,6 +372,45 @@ INSTANTIATE_TEST_SUITE_P(
                    [](T& t) { t.store->list.profiles.push_back(Child(3)); },
                    [](T& t) { EXPECT_EQ(t.view->snapshot->Profiles.size(), 3u); }},
         ActionCase{"SkipOutsideAFlowDoesNothing", "skip-first-profile", "", nullptr, Unchanged},
+        ActionCase{"OpenAppOwnIdInAnyCaseClosesTheArea", "open-app", "wordmeadow",
+                   [](T& t) { t.bindings->AppId = "WordMeadow"; },
+                   [](T& t) {
+                     EXPECT_FALSE(t.area->IsOpen());
+                     EXPECT_TRUE(t.opened.empty());
+                   }},
+        ActionCase{"OpenAppInstalledOpensIt", "open-app", "numberharbor",
+                   [](T& t) {
+                     t.bindings->IsAppInstalled = [](const std::string& id) {
+                       return id == "numberharbor";
+                     };
+                     t.bindings->OpenInstalledApp = [&t](const std::string& id) {
+                       t.opened.push_back("installed:" + id);
+                     };
+                   },
+                   [](T& t) {
+                     EXPECT_EQ(t.opened, std::vector<std::string>{"installed:numberharbor"});
+                     EXPECT_TRUE(t.area->IsOpen());
+                   }},
+        ActionCase{"OpenAppNotInstalledOpensItsStorePage", "open-app", "numberharbor", nullptr,
+                   [](T& t) {
+                     auto store = MembershipCollectionRuntime::Current().apps.at(1).StoreUrl();
+                     ASSERT_TRUE(store.has_value());
+                     EXPECT_EQ(t.opened, std::vector<std::string>{*store});
+                     EXPECT_TRUE(t.area->IsOpen());
+                   }},
+        ActionCase{"OpenAppOutsideTheCollectionDoesNothing", "open-app", "horlune", nullptr,
+                   [](T& t) {
+                     EXPECT_TRUE(t.opened.empty());
+                     EXPECT_TRUE(t.area->IsOpen());
+                   }},
+        ActionCase{"GetAppOpensItsStorePage", "get-app", "wordmeadow", nullptr,
+                   [](T& t) {
+                     auto store = MembershipCollectionRuntime::Current().apps.at(0).StoreUrl();
+                     ASSERT_TRUE(store.has_value());
+                     EXPECT_EQ(t.opened, std::vector<std::string>{*store});
+                   }},
+        ActionCase{"GetAppMatchesIdsExactly", "get-app", "WordMeadow", nullptr,
+                   [](T& t) { EXPECT_TRUE(t.opened.empty()); }},
         ActionCase{"Rate", "rate", "", nullptr,
                    [](T& t) {
                      EXPECT_EQ(t.opened,
@@ -415,6 +460,8 @@ std::vector<std::pair<std::string, std::string>> EveryAction() {
           {"signin", ""},
           {"reload-profiles", ""},
           {"skip-first-profile", ""},
+          {"open-app", "numberharbor"},
+          {"get-app", "wordmeadow"},
           {"rate", ""},
           {"facebook", ""},
           {"instagram", ""},

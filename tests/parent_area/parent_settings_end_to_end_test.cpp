@@ -78,7 +78,7 @@ TEST_F(ParentSettingsEndToEndTest, SignInFirstChildRenameAndDeleteTheParentAccou
   EXPECT_EQ(engine::Prefs::GetString(key), first.id);
 
   // Rename it from the Profiles page.
-  area->OpenFromParentAreaAsync({});
+  (void)area->OpenFromParentAreaAsync({});
   ASSERT_TRUE(Until([this] { return !view->busy && view->snapshot->ProfilesLoaded; }));
   view->Tap("profiles");
   view->Tap("edit", first.id);

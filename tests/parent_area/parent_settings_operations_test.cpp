@@ -1,3 +1,4 @@
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct FriendlyCase {
   const char* code;
   const char* text;
 };
+
+void PrintTo(const FriendlyCase& c, std::ostream* os) {
+  *os << c.code;
+}
 
 class FriendlyTest : public testing::TestWithParam<FriendlyCase> {};
 
@@ -134,7 +139,8 @@ TEST_F(ParentSettingsOperationsTest, TheAreaEndingDuringAnOperationReportsNothin
   LogCapture log;
   auto* fakeView = view;
   int messages = static_cast<int>(fakeView->messages.size());
-  engine::GameObject::Destroy(&area->gameObject());
+  // The controller ends while its view stays, so the view would show anything it was sent.
+  engine::GameObject::Destroy(area);
   Frames(1);
   store->Release();
   Frames(3);
@@ -176,12 +182,12 @@ TEST_F(ParentSettingsOperationsTest, QuietRefreshRunsAtMostOncePerThirtySeconds)
   ASSERT_EQ(store->loads, 1);
   area->Close();
   runtime.StepSeconds(20);
-  area->OpenFromParentAreaAsync({});
+  (void)area->OpenFromParentAreaAsync({});
   Frames(2);
   EXPECT_EQ(store->loads, 1);
   area->Close();
   runtime.StepSeconds(11);
-  area->OpenFromParentAreaAsync({});
+  (void)area->OpenFromParentAreaAsync({});
   Frames(2);
   EXPECT_EQ(store->loads, 2);
 }
@@ -210,7 +216,7 @@ TEST_F(ParentSettingsOperationsTest, AQuietRefreshFailingOpenShowsItsLine) {
   SignIn("parent-1", {Child(1)});
   Build();
   store->failNext = std::make_exception_ptr(MembershipException("sign_in_required", 401));
-  area->OpenFromParentAreaAsync({});
+  (void)area->OpenFromParentAreaAsync({});
   Frames(3);
   EXPECT_EQ(view->Message(),
             "Please sign in again in Parent account to load your child profiles. Your saved "
@@ -227,7 +233,7 @@ TEST_F(ParentSettingsOperationsTest, AQuietRefreshFailingAfterTheRevisionMovedIs
   Build();
   store->Hold();
   store->failNext = std::make_exception_ptr(MembershipException("service_unavailable", 503));
-  area->OpenFromParentAreaAsync({});
+  (void)area->OpenFromParentAreaAsync({});
   Frames(1);
   SignIn("parent-2", {Child(7)});
   store->Release();

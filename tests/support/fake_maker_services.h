@@ -31,9 +31,10 @@ class FakeMakerServices {
   void ReleaseHeld();
   std::vector<TestHttpRequest> Received() const;
   int Count(const std::string& path) const;
+  // Answers a request as the server would; the fake-backend program routes to it.
+  TestHttpReply Serve(const TestHttpRequest& request);
 
  private:
-  TestHttpReply Serve(const TestHttpRequest& request);
 
   mutable std::mutex mutex_;
   std::condition_variable released_;

@@ -183,3 +183,64 @@ std::optional<std::string> FakePlayFabAccounts::EntityOfToken(
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+std::optional<std::string> FakePlayFabAccounts::SendVerification(const std::string& playFabId) {
+  const Account* account = Find(playFabId);
+  if (!account || !account->contact) return std::nullopt;
+  const std::uint64_t serial = ++issued_;
+  std::string token = "V" + Hex16(serial) + Hex16(serial * 15485863u);
+  verifications_[token] = playFabId;
+  return token;
+}
+
+std::optional<std::string> FakePlayFabAccounts::PlayerOfTicket(const std::string& ticket) const {
+  auto owner = tickets_.find(ticket);
+  if (owner == tickets_.end()) return std::nullopt;
+  return owner->second;
+}
+
+bool FakePlayFabAccounts::ConfirmVerification(const std::string& token) {
+  auto found = verifications_.find(token);
+  if (found == verifications_.end()) return false;
+  for (auto& account : accounts_)
+    if (account.playFabId == found->second && account.contact)
+      account.contact->status = "Confirmed";
+  verifications_.erase(found);
+  return true;
+}
+
+nlohmann::json FakePlayFabAccounts::ToJson() const {
+  nlohmann::json accounts = nlohmann::json::array();
+  for (const auto& a : accounts_) {
+    nlohmann::json entry{{"playFabId", a.playFabId}, {"entityId", a.entityId},
+                         {"password", a.password}};
+    if (a.email) entry["email"] = *a.email;
+    if (a.contact) entry["contact"] = {{"address", a.contact->address}, {"status", a.contact->status}};
+    if (a.appleSubject) entry["appleSubject"] = *a.appleSubject;
+    accounts.push_back(entry);
+  }
+  return {{"accounts", accounts},       {"tickets", tickets_},
+          {"entityTokens", entityTokens_}, {"verifications", verifications_},
+          {"issued", issued_}};
+}
+
+void FakePlayFabAccounts::FromJson(const nlohmann::json& state) {
+  accounts_.clear();
+  for (const auto& entry : state.at("accounts")) {
+    Account a{entry.at("playFabId"), entry.at("entityId"), std::nullopt, entry.at("password"),
+              std::nullopt, std::nullopt};
+    if (entry.contains("email")) a.email = entry.at("email").get<std::string>();
+    if (entry.contains("contact"))
+      a.contact = Contact{entry["contact"].at("address"), entry["contact"].at("status")};
+    if (entry.contains("appleSubject")) a.appleSubject = entry.at("appleSubject").get<std::string>();
+    accounts_.push_back(a);
+  }
+  tickets_ = state.at("tickets").get<std::map<std::string, std::string>>();
+  entityTokens_ = state.at("entityTokens").get<std::map<std::string, std::string>>();
+  verifications_ = state.at("verifications").get<std::map<std::string, std::string>>();
+  issued_ = state.at("issued").get<std::uint64_t>();
+}
+
+}  // namespace testing_support

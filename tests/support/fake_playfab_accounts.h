@@ -45,6 +45,14 @@ class FakePlayFabAccounts {
   // Every ticket and token of the account stops working, as after an expiry.
   void ExpireSessions(const std::string& playFabId);
   const std::vector<RecoveryMail>& recoveryMails() const { return recoveryMails_; }
+  // A verification mail for the account's contact address: the token its link carries, or none
+  // without an address. Confirming the token marks the address verified.
+  std::optional<std::string> SendVerification(const std::string& playFabId);
+  std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
+  bool ConfirmVerification(const std::string& token);
+  // Everything it holds, to be kept between runs of the fake-backend program.
+  nlohmann::json ToJson() const;
+  void FromJson(const nlohmann::json& state);
 
   TestHttpReply Login(const nlohmann::json& body);
   TestHttpReply Register(const nlohmann::json& body);
@@ -69,6 +77,7 @@ class FakePlayFabAccounts {
   std::map<std::string, std::string> tickets_;       // ticket -> player id
   std::map<std::string, std::string> entityTokens_;  // token -> entity id
   std::vector<RecoveryMail> recoveryMails_;
+  std::map<std::string, std::string> verifications_;  // token -> player id
   std::uint64_t issued_ = 0;
 };
 

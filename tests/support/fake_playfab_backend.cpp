@@ -1,5 +1,7 @@
 #include "support/fake_playfab_backend.h"
 
+#include <fstream>
+
 #include "support/fake_playfab_replies.h"
 
 namespace testing_support {
@@ -110,9 +112,67 @@ void FakePlayFabBackend::WaitIfHeld(std::unique_lock<std::mutex>& lock, const st
   --held_;
 }
 
+void FakePlayFabBackend::AlsoServe(std::string pathPrefix,
+                                   std::function<TestHttpReply(const TestHttpRequest&)> handler) {
+  std::lock_guard lock(mutex_);
+  alsoPrefix_ = std::move(pathPrefix);
+  alsoServe_ = std::move(handler);
+}
+
+void FakePlayFabBackend::KeepStateIn(std::filesystem::path file) {
+  std::lock_guard lock(mutex_);
+  if (std::ifstream in(file); in) {
+    nlohmann::json state = nlohmann::json::parse(in);
+    accounts_.FromJson(state.at("accounts"));
+    objects_.FromJson(state.at("objects"));
+  }
+  stateFile_ = std::move(file);
+}
+
+void FakePlayFabBackend::OnVerificationMail(
+    std::function<void(const std::string&, const std::string&)> told) {
+  std::lock_guard lock(mutex_);
+  verificationTold_ = std::move(told);
+}
+
+void FakePlayFabBackend::SendVerificationForTicket(const std::string& ticket) {
+  std::lock_guard lock(mutex_);
+  if (auto player = accounts_.PlayerOfTicket(ticket)) MailVerification(*player);
+  SaveState();
+}
+
+void FakePlayFabBackend::MailVerification(const std::string& playFabId) {
+  std::optional<std::string> token = accounts_.SendVerification(playFabId);
+  if (token && verificationTold_)
+    verificationTold_(accounts_.Find(playFabId)->contact->address, kVerifyPath + *token);
+}
+
+// Written whole and renamed over the old file, so a stop in the middle loses nothing.
+void FakePlayFabBackend::SaveState() const {
+  if (!stateFile_) return;
+  const std::filesystem::path next = stateFile_->string() + ".next";
+  {
+    std::ofstream out(next, std::ios::trunc);
+    out << nlohmann::json{{"accounts", accounts_.ToJson()}, {"objects", objects_.ToJson()}}.dump(1);
+  }
+  std::filesystem::rename(next, *stateFile_);
+}
+
 TestHttpReply FakePlayFabBackend::Serve(const TestHttpRequest& request) {
+  std::function<TestHttpReply(const TestHttpRequest&)> also;
+  {
+    std::lock_guard lock(mutex_);
+    if (alsoServe_ && request.path.starts_with(alsoPrefix_)) also = alsoServe_;
+  }
+  if (also) return also(request);
   std::unique_lock lock(mutex_);
   received_.push_back(request);
+  if (request.method == "GET" && request.path.starts_with(kVerifyPath)) {
+    const bool confirmed = accounts_.ConfirmVerification(request.path.substr(sizeof kVerifyPath - 1));
+    SaveState();
+    return {confirmed ? 200 : 404, confirmed ? "Email verified.\n" : "Unknown or used link.\n",
+            "text/plain", {}};
+  }
   WaitIfHeld(lock, request.path);
   auto scripted = scripted_.find(request.path);
   if (scripted != scripted_.end() && !scripted->second.empty()) {
@@ -120,7 +180,13 @@ TestHttpReply FakePlayFabBackend::Serve(const TestHttpRequest& request) {
     scripted->second.pop_front();
     return reply;
   }
-  return Answer(request);
+  TestHttpReply reply = Answer(request);
+  if (request.path == "/Client/AddOrUpdateContactEmail" && reply.status == 200) {
+    if (auto player = accounts_.PlayerOfTicket(request.Header("X-Authorization").value_or("")))
+      MailVerification(*player);
+  }
+  SaveState();
+  return reply;
 }
 
 TestHttpReply FakePlayFabBackend::Answer(const TestHttpRequest& request) {

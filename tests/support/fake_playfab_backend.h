@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -48,12 +50,27 @@ class FakePlayFabBackend {
   void ReleaseHeld();
 
   std::vector<TestHttpRequest> Received() const;
+
+  // For the fake-backend program: requests under `pathPrefix` go to `handler` (outside the
+  // backend's lock), so one address serves the maker's services too.
+  void AlsoServe(std::string pathPrefix, std::function<TestHttpReply(const TestHttpRequest&)> handler);
+  // Loads the accounts and objects from `file` when it exists and writes them back after every
+  // request.
+  void KeepStateIn(std::filesystem::path file);
+  // Told of every verification mail: the address and the path of its link ("GET" it on this
+  // server to mark the address verified).
+  void OnVerificationMail(std::function<void(const std::string& address, const std::string& path)> told);
+  // A new verification mail for the player of this session ticket, as a resend asks for.
+  void SendVerificationForTicket(const std::string& ticket);
+  static constexpr char kVerifyPath[] = "/verify-email/";
   int ReplyCountSent() const { return server_->RepliesSent(); }
 
  private:
   TestHttpReply Serve(const TestHttpRequest& request);
   TestHttpReply Answer(const TestHttpRequest& request);
   void WaitIfHeld(std::unique_lock<std::mutex>& lock, const std::string& path);
+  void MailVerification(const std::string& playFabId);
+  void SaveState() const;
 
   mutable std::mutex mutex_;
   std::condition_variable released_;
@@ -65,6 +82,10 @@ class FakePlayFabBackend {
   int held_ = 0;
   int releases_ = 0;
   bool stopping_ = false;
+  std::string alsoPrefix_;
+  std::function<TestHttpReply(const TestHttpRequest&)> alsoServe_;
+  std::optional<std::filesystem::path> stateFile_;
+  std::function<void(const std::string&, const std::string&)> verificationTold_;
   // Last, so that the server stops before the state its threads use goes.
   std::unique_ptr<HttpsTestServer> server_;
 };

@@ -102,3 +102,21 @@ TestHttpReply FakePlayFabObjects::Set(const std::string& entityId, const nlohman
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+nlohmann::json FakePlayFabObjects::ToJson() const {
+  nlohmann::json state = nlohmann::json::object();
+  for (const auto& [id, entity] : entities_)
+    state[id] = {{"version", entity.version}, {"objects", entity.objects}};
+  return state;
+}
+
+void FakePlayFabObjects::FromJson(const nlohmann::json& state) {
+  entities_.clear();
+  for (const auto& [id, entity] : state.items())
+    entities_[id] = {entity.at("version").get<int>(),
+                     entity.at("objects").get<std::map<std::string, std::string>>()};
+}
+
+}  // namespace testing_support

@@ -27,6 +27,9 @@ class FakePlayFabObjects {
   TestHttpReply Get(const std::string& entityId, const nlohmann::json& body) const;
   TestHttpReply Set(const std::string& entityId, const nlohmann::json& body);
 
+  nlohmann::json ToJson() const;
+  void FromJson(const nlohmann::json& state);
+
  private:
   struct Entity {
     int version = 0;
