@@ -108,6 +108,7 @@ class CentralControl : public engine::Component, public IControlParent, public G
   void ShowRewardDue();
   void BindCanvasToMainCamera();
   void LeaveWithCountdownRunning();
+  void StoreCountdownAndRemind();
   void CoinIncrementAnimation();
   void UpdatePlayerTotalCoin();
 

@@ -240,15 +240,20 @@ void CentralControl::OnApplicationPause(bool paused) {
   TimerConfig();
 }
 
+// The game writes the preferences once, after every quit handler.
 void CentralControl::OnApplicationQuit() {
   if (Instance() != this || !scheduleNotif) return;
-  LeaveWithCountdownRunning();
+  StoreCountdownAndRemind();
 }
 
 void CentralControl::LeaveWithCountdownRunning() {
-  StoreDepartureNow();
-  engine::Prefs::SetFloat(kTimeRemainingKey, timeRemaining);
+  StoreCountdownAndRemind();
   // A phone may end a paused app without another frame, so the values go to disk now.
   engine::Prefs::SaveIfDirty();
+}
+
+void CentralControl::StoreCountdownAndRemind() {
+  StoreDepartureNow();
+  engine::Prefs::SetFloat(kTimeRemainingKey, timeRemaining);
   if (mobileNotif_) mobileNotif_->SendNotification(timeRemaining);
 }
