@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,8 +12,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
 #include "engine/core/signal.h"
+#include "engine/platform/atomic_file.h"
 
 namespace engine {
 class AudioClip;
@@ -54,7 +54,6 @@ class MainSettings : public engine::Component {
   engine::Ref<engine::Text> clockModeTxt;
   engine::Ref<engine::Slider> backgroundMusicSlider;
   std::shared_ptr<const engine::AudioClip> backgroundMusic;
-  bool leftApp = false;
   std::int32_t currentPop = kMainPage;
 
   // Scene settings of the profile page.
@@ -94,7 +93,7 @@ class MainSettings : public engine::Component {
   // malformed one is kept aside as GameSettings.json.corrupt-<UTC time>.
   static void readConfig();
   // Writes the whole map through the atomic writer; failures (engine::FileError) pass on.
-  static void saveConfig();
+  static void saveConfig(engine::AtomicFile::Flush flush = engine::AtomicFile::Flush::ToStorage);
   // Stores the music setting, raises MusicChanged so the playing music follows at once, and
   // writes the file; a failed write passes on after the setting has taken effect.
   static void SetSharedMusic(bool enabled);
@@ -111,8 +110,6 @@ class MainSettings : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool focused) override;
   // Closing the window here keeps what the back button would have written.
   void OnApplicationQuit() override;
 
@@ -165,8 +162,8 @@ class MainSettings : public engine::Component {
   void ShowTabButtons(bool shown);
   void MarkEntries(engine::GameObject* parent, int index);
   void LeaveForLobby();
-  void WriteSettings();
-  engine::Routine OpenSocial(std::string appLink, std::string webPage);
+  void WriteSettings(engine::AtomicFile::Flush flush);
+  void OpenLink(const std::string& url);
 
   MainProfile* AddProfileCard();
   void SetupProfileForm();
