@@ -177,8 +177,10 @@ void MembershipAccountView::ApplyModeVisibility() {
   Visible(*close_, canClose_);
   Visible(*signOut_, true);
   // The back link heads the card, except in add-email where it follows the form.
-  std::unique_ptr<engine::uitk::Element> back = back_->RemoveFromParent();
-  card_->Insert(mode_ == "add-email" ? form_->IndexInParent() + 1 : 0, std::move(back));
+  // A move, not a removal: opened from another screen's click, the card is built while that
+  // click is being delivered, when removals wait and hand nothing back.
+  int form = form_->IndexInParent() - (back_->IndexInParent() < form_->IndexInParent() ? 1 : 0);
+  back_->MoveTo(*card_, mode_ == "add-email" ? form + 1 : 0);
 }
 
 void MembershipAccountView::ApplyModeTexts() {

@@ -9,10 +9,12 @@
 #include "engine/uitk/scroll_view.h"
 #include "engine/uitk/style_sheet.h"
 #include "membership/accounts/membership_text.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/shared_ui/membership_account_theme.h"
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_keyboard.h"
 #include "membership/shared_ui/membership_safe_area.h"
+#include "parent_area/parent_app_library.h"
 #include "parent_area/parent_header.h"
 #include "parent_area/parent_info_pages.h"
 #include "parent_area/parent_script_font.h"
@@ -44,7 +46,7 @@ MembershipParentSettingsView::MembershipParentSettingsView()
     : kit_([this](const std::string& action,
                   const std::string& argument) { Emit(action, argument); },
            [this] { return busy_; }, nullptr),
-      choosers_(kit_, timers_),
+      choosers_(kit_),
       confirmation_(kit_),
       form_(kit_, [this](const ParentChildProfile& profile, bool creating) {
         if (ProfileSaveRequested) ProfileSaveRequested(profile, creating);
@@ -72,7 +74,6 @@ void MembershipParentSettingsView::BuildRoot() {
   panel_->SetTheme(std::move(theme));
   panel_->SetSortingOrder(kSortingOrder);
   Element& root = panel_->root();
-  timers_.Clear();
   root.Clear();
   MembershipHaptics::Attach(&root);
   root.AddClass("jx-root");
@@ -159,11 +160,18 @@ void MembershipParentSettingsView::Render() {
   ParentViewKit::SetShown(*pageMessage_, false);
   choosers_.Attach(Root(), safe_, bindings_);
   if (IsProfileFormPage(page_))
-    body_ = form_.Build(*safe_, page_, snapshot_, *bindings_);
+    RenderForm(*safe_);
   else
     RenderScrollingPage(*safe_);
   Fit();
   SetBusy(busy_);
+}
+
+void MembershipParentSettingsView::RenderForm(Element& safe) {
+  // A short window (a wide one, or one above a keyboard) scrolls the form rather than cut it.
+  auto* scroll = safe.Add<ScrollView>("parent-form-scroll");
+  ParentViewKit::AddClasses(*scroll, {"jx-scroll", "jx-form-scroll"});
+  body_ = form_.Build(scroll->content(), page_, snapshot_, *bindings_);
 }
 
 void MembershipParentSettingsView::RenderScrollingPage(Element& safe) {
@@ -287,13 +295,21 @@ void MembershipParentSettingsView::Fit() {
 }
 
 void MembershipParentSettingsView::RenderCatalog() {
-  if (!appTiles_) return;
-  appTiles_->Clear();
-  appTiles_->Add<Element>()->AddClass("jx-apps");
+  if (appTiles_) ParentAppLibrary::Render(kit_, *bindings_, *appTiles_);
+}
+
+void MembershipParentSettingsView::OnEnable() {
+  MembershipCollectionRuntime::Ensure();
+  MembershipCollectionRuntime::UnsubscribeChanged(collectionChanged_);
+  collectionChanged_ = MembershipCollectionRuntime::SubscribeChanged([this] { RenderCatalog(); });
+}
+
+void MembershipParentSettingsView::OnDisable() {
+  MembershipCollectionRuntime::UnsubscribeChanged(collectionChanged_);
+  collectionChanged_ = 0;
 }
 
 void MembershipParentSettingsView::Update() {
-  timers_.RunDue();
   if (!visible_ || !panel_) return;
   if (builtGeneration_ != panel_->rootGeneration()) {
     BuildRoot();
@@ -308,7 +324,6 @@ void MembershipParentSettingsView::OnApplicationFocus(bool focused) {
 
 void MembershipParentSettingsView::OnDestroy() {
   form_.EndTextEditing();
-  timers_.Clear();
   languageChanged_.Disconnect();
   ActionRequested = nullptr;
   ProfileSaveRequested = nullptr;

@@ -12,7 +12,6 @@
 #include "parent_area/i_parent_settings_view.h"
 #include "parent_area/parent_choosers.h"
 #include "parent_area/parent_confirmation_dialog.h"
-#include "parent_area/parent_element_timers.h"
 #include "parent_area/parent_profile_form.h"
 #include "parent_area/parent_view_kit.h"
 
@@ -65,6 +64,8 @@ class MembershipParentSettingsView : public IParentSettingsView {
 
   // Component
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnApplicationFocus(bool focused) override;
   void OnDestroy() override;
 
@@ -73,6 +74,7 @@ class MembershipParentSettingsView : public IParentSettingsView {
   void BuildRoot();
   void Render();
   void RenderScrollingPage(engine::uitk::Element& safe);
+  void RenderForm(engine::uitk::Element& safe);
   void RenderCatalog();
   void Fit();
   bool ScreenChanged() const;
@@ -96,7 +98,6 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::uitk::Label* pageMessage_ = nullptr;
   std::shared_ptr<engine::Font> heavy_;
   ParentViewKit kit_;
-  ParentElementTimers timers_;
   ParentChoosers choosers_;
   ParentConfirmationDialog confirmation_;
   ParentProfileForm form_;
@@ -104,4 +105,5 @@ class MembershipParentSettingsView : public IParentSettingsView {
   engine::Rect safeArea_{};
   float keyboardHeight_ = 0;
   engine::Connection languageChanged_;
+  int collectionChanged_ = 0;
 };

@@ -33,10 +33,8 @@ bool ParentChoosers::Opening() {
 }
 
 void ParentChoosers::CloseLanguageMenu() {
-  if (layer_) {
-    timers_.Cancel(*layer_);
-    layer_->RemoveFromParent();
-  }
+  // Its timers (the pack refresh, a pick about to land) stop as it leaves the panel.
+  if (layer_) layer_->RemoveFromParent();
   layer_ = nullptr;
   menu_ = nullptr;
   packs_.Clear();
@@ -82,7 +80,7 @@ ScrollView* ParentChoosers::List(Element& parent, const char* name) {
 void ParentChoosers::StartPackRefresh() {
   if (packs_.empty()) return;
   Element* backdrop = layer_;
-  timers_.Every(*backdrop, kPackRefreshSeconds, [this, backdrop] {
+  backdrop->Repeat(kPackRefreshSeconds, [this, backdrop] {
     if (layer_ == backdrop) packs_.Refresh();
   });
 }
@@ -215,7 +213,7 @@ void ParentChoosers::ShowOptionMenu(Element& anchor, const std::vector<std::stri
   int count = static_cast<int>(options.size());
   // The anchor's place is known once the menu has been laid out with the page.
   Element* backdrop = layer_;
-  timers_.Once(*backdrop, 0, [this, backdrop, &anchor, count, preferred, rowHeight] {
+  backdrop->NextTick([this, backdrop, &anchor, count, preferred, rowHeight] {
     if (layer_ == backdrop) PositionLanguageMenu(anchor, count, preferred, rowHeight);
   });
   StartPackRefresh();
@@ -263,7 +261,7 @@ void ParentChoosers::ConfirmChoice(Element* list, Element* row, std::function<vo
   Element* backdrop = layer_;
   // Disabled but not dimmed, and still hit: the sheet cannot be used twice, nor anything behind it.
   backdrop->SetEnabled(false, false);
-  timers_.Once(*backdrop, kConfirmSeconds, [this, backdrop, apply = std::move(apply)] {
+  backdrop->Once(kConfirmSeconds, [this, backdrop, apply = std::move(apply)] {
     if (layer_ == backdrop) CloseLanguageMenu();
     apply();
   });

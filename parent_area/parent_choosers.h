@@ -9,7 +9,6 @@
 #include "engine/uitk/scroll_view.h"
 #include "parent_area/membership_parent_choice.h"
 #include "parent_area/membership_parent_settings_bindings.h"
-#include "parent_area/parent_element_timers.h"
 #include "parent_area/parent_language_pack_rows.h"
 #include "parent_area/parent_view_kit.h"
 
@@ -23,8 +22,7 @@ class ParentChoosers {
   using Chosen = std::function<void(int option)>;
   using PackLookup = std::function<ParentLanguagePackRows::Pack(const std::string& option)>;
 
-  ParentChoosers(const ParentViewKit& kit, ParentElementTimers& timers)
-      : kit_(kit), timers_(timers) {}
+  explicit ParentChoosers(const ParentViewKit& kit) : kit_(kit) {}
 
   // Where the choosers open: over `root`, kept inside `safe`; set at every render.
   void Attach(engine::uitk::Element* root, engine::uitk::Element* safe,
@@ -63,7 +61,6 @@ class ParentChoosers {
   void StartPackRefresh();
 
   const ParentViewKit& kit_;
-  ParentElementTimers& timers_;
   std::shared_ptr<MembershipParentSettingsBindings> bindings_;
   engine::uitk::Element* root_ = nullptr;
   engine::uitk::Element* safe_ = nullptr;

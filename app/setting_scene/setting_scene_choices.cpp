@@ -12,6 +12,7 @@
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "services/language/language_catalog.h"
+#include "services/language/language_setting.h"
 #include "services/language/language_translation.h"
 #include "services/ui/press_button.h"
 
@@ -64,9 +65,11 @@ void BuildClockModePage(engine::GameObject* panels, MainSettings& control,
   engine::GameObject* entries = ui::MakeRect("Entries", page, ui::Fill());
   static constexpr std::array<const char*, 3> kKeys = {
       "timegame_clockmode_24hour", "timegame_clockmode_12hourAMPM", "timegame_clockmode_12hour"};
-  static constexpr std::array<const char*, 3> kExamples = {"15:30", "3:30 PM", "3:30"};
+  // The half of the day is written as the child's language writes it.
+  const std::array<std::string, 3> examples = {
+      "15:30", LanguageSetting::getTranslate("timegame_clockmode_12hourAMPM_example"), "3:30"};
   for (int mode = 0; mode < static_cast<int>(kKeys.size()); ++mode) {
-    engine::Button* entry = MakeEntry(entries, mode, kKeys[mode], kExamples[mode], translation);
+    engine::Button* entry = MakeEntry(entries, mode, kKeys[mode], examples[mode], translation);
     entry->onClick().Connect([screen = engine::Ref<MainSettings>(&control), mode] {
       if (screen) screen->UpdateClockMode(mode);
     });

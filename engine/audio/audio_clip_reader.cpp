@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -10,17 +9,13 @@
 #include <vector>
 
 #include "engine/audio/ogg_vorbis_probe.h"
+#include "engine/audio/wav_header.h"
 
 namespace engine {
 namespace {
 
-std::optional<std::vector<unsigned char>> ReadBytes(const std::filesystem::path& file,
-                                                    std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return std::nullopt;
-  }
+std::optional<std::vector<unsigned char>> ReadBytes(std::ifstream& in, std::string& error) {
+  in.seekg(0);
   std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
   if (in.bad()) {
@@ -30,14 +25,18 @@ std::optional<std::vector<unsigned char>> ReadBytes(const std::filesystem::path&
   return bytes;
 }
 
-bool StartsWith(const std::vector<unsigned char>& bytes, const char* magic) {
-  std::size_t size = std::strlen(magic);
-  return bytes.size() >= size && std::memcmp(bytes.data(), magic, size) == 0;
+std::string Magic(std::ifstream& in) {
+  char magic[4] = {};
+  in.read(magic, sizeof magic);
+  std::string read(magic, static_cast<std::size_t>(in.gcount()));
+  in.clear();
+  return read;
 }
 
-std::shared_ptr<AudioClip> ReadWav(const std::vector<unsigned char>& bytes,
-                                   const std::filesystem::path& file, std::string name,
-                                   std::string& error) {
+// Compressed WAVs (ADPCM) are counted by decoding them whole.
+std::shared_ptr<AudioClip> DecodeWav(const std::vector<unsigned char>& bytes,
+                                     const std::filesystem::path& file, std::string name,
+                                     std::string& error) {
   if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) {
     error = "the WAV file is too large";
     return nullptr;
@@ -60,6 +59,21 @@ std::shared_ptr<AudioClip> ReadWav(const std::vector<unsigned char>& bytes,
                                    static_cast<std::int64_t>(length / frameBytes));
 }
 
+std::shared_ptr<AudioClip> ReadWav(std::ifstream& in, const std::filesystem::path& file,
+                                   std::string name, std::string& error) {
+  in.seekg(0);
+  bool compressed = false;
+  auto facts = WavHeader::Read(in, error, compressed);
+  if (facts) {
+    return AudioClip::CreateFromFile(std::move(name), file, facts->channels, facts->frequency,
+                                     facts->samples);
+  }
+  if (!compressed) return nullptr;
+  in.clear();
+  auto bytes = ReadBytes(in, error);
+  return bytes ? DecodeWav(*bytes, file, std::move(name), error) : nullptr;
+}
+
 std::shared_ptr<AudioClip> ReadOggVorbis(const std::vector<unsigned char>& bytes,
                                          const std::filesystem::path& file, std::string name,
                                          std::string& error) {
@@ -73,10 +87,17 @@ std::shared_ptr<AudioClip> ReadOggVorbis(const std::vector<unsigned char>& bytes
 
 std::shared_ptr<AudioClip> AudioClipReader::Read(const std::filesystem::path& file,
                                                  std::string name, std::string& error) {
-  auto bytes = ReadBytes(file, error);
-  if (!bytes) return nullptr;
-  if (StartsWith(*bytes, "RIFF")) return ReadWav(*bytes, file, std::move(name), error);
-  if (StartsWith(*bytes, "OggS")) return ReadOggVorbis(*bytes, file, std::move(name), error);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return nullptr;
+  }
+  std::string magic = Magic(in);
+  if (magic == "RIFF") return ReadWav(in, file, std::move(name), error);
+  if (magic == "OggS") {
+    auto bytes = ReadBytes(in, error);
+    return bytes ? ReadOggVorbis(*bytes, file, std::move(name), error) : nullptr;
+  }
   error = "neither a WAV nor an Ogg file";
   return nullptr;
 }

@@ -12,6 +12,8 @@ struct PointerEventData {
   Vec2 pressPosition;
   // Movement since the previous event of this pointer.
   Vec2 delta;
+  // A wheel's steps (y positive away from the user), for a scroll handler.
+  Vec2 scrollDelta{};
 };
 
 }  // namespace engine

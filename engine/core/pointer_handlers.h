@@ -38,6 +38,27 @@ class IDragHandler {
   virtual void OnDrag(const PointerEventData& eventData) = 0;
 };
 
+// The mouse moving over the object with no button held: it goes to what lies topmost under the
+// pointer; the handler that had the last such move is told when the pointer has left it.
+class IPointerMoveHandler {
+ public:
+  virtual ~IPointerMoveHandler() = default;
+  virtual void OnPointerMove(const PointerEventData& eventData) = 0;
+};
+
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(const PointerEventData& eventData) = 0;
+};
+
+// The mouse wheel over the object; it goes to what lies topmost under the pointer.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& eventData) = 0;
+};
+
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;

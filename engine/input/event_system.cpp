@@ -63,6 +63,9 @@ void EventSystem::Process(const PointerEvent& event) {
     case PointerEvent::Kind::Up:
       Up(event);
       break;
+    case PointerEvent::Kind::Scroll:
+      Scroll(event);
+      break;
   }
 }
 
@@ -95,7 +98,10 @@ void EventSystem::Down(const PointerEvent& event) {
 
 void EventSystem::Move(const PointerEvent& event) {
   Press* press = Find(event.pointerId);
-  if (!press) return;
+  if (!press) {
+    Hover(event);
+    return;
+  }
   PointerEventData data{event.pointerId, event.position, press->pressPosition,
                         event.position - press->lastPosition};
   press->lastPosition = event.position;
@@ -110,6 +116,25 @@ void EventSystem::Move(const PointerEvent& event) {
   press = Find(event.pointerId);
   if (!press || !press->dragging || data.delta == Vec2{0, 0}) return;
   if (GameObject* still = press->target.get()) Send(still, &IDragHandler::OnDrag, data, "OnDrag");
+}
+
+void EventSystem::Hover(const PointerEvent& event) {
+  if (Ignored(event.pointerId)) return;
+  PointerEventData data{event.pointerId, event.position, event.position, {0, 0}};
+  GameObject* hit = PointerRaycast::Topmost(event.position);
+  GameObject* left = hovered_.get();
+  IPointerMoveHandler* now = hit ? FindHandler<IPointerMoveHandler>(hit) : nullptr;
+  if (left && (!now || FindHandler<IPointerMoveHandler>(left) != now))
+    Send(left, &IPointerExitHandler::OnPointerExit, data, "OnPointerExit");
+  hovered_ = now ? hit : nullptr;
+  if (now && hovered_) Send(hovered_.get(), &IPointerMoveHandler::OnPointerMove, data, "OnPointerMove");
+}
+
+void EventSystem::Scroll(const PointerEvent& event) {
+  GameObject* hit = PointerRaycast::Topmost(event.position);
+  if (!hit) return;
+  PointerEventData data{event.pointerId, event.position, event.position, {0, 0}, event.scrollDelta};
+  Send(hit, &IScrollHandler::OnScroll, data, "OnScroll");
 }
 
 void EventSystem::Up(const PointerEvent& event) {

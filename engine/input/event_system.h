@@ -14,7 +14,8 @@ class GameObject;
 // lies topmost under the pointer and captures the pointer: its up and drag events go to the same
 // object wherever the pointer moves. A drag begins once the pointer has gone the drag threshold
 // from where it went down, if something there handles drags. On release: pointer up, then end of drag when
-// dragging, else a click when the pointer is still over the pressed object's click handler.
+// dragging, else a click when the pointer is still over the pressed object's click handler. A
+// wheel, and a move with nothing pressed, go to what lies topmost under the pointer.
 class EventSystem : public RuntimeSystem {
  public:
   // 10 px on a 1080 px high window, in proportion on taller ones, never less: a wobbly tap on a
@@ -38,12 +39,17 @@ class EventSystem : public RuntimeSystem {
   void Down(const PointerEvent& event);
   void Move(const PointerEvent& event);
   void Up(const PointerEvent& event);
+  void Scroll(const PointerEvent& event);
+  // A move with no press: to what is under the pointer, and an exit to what it left.
+  void Hover(const PointerEvent& event);
   Press* Find(int pointerId);
   bool Ignored(int pointerId) const;
 
   std::vector<Press> presses_;
   // Pointers that went down while multi-touch was off and another pointer was held.
   std::vector<int> ignored_;
+  // What the mouse last hovered, to tell when it leaves.
+  Ref<GameObject> hovered_;
 };
 
 }  // namespace engine

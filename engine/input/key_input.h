@@ -8,7 +8,9 @@ namespace engine {
 // A key press or a piece of typed text, as the window delivered it. Text comes whole from the
 // input method, so a composed CJK word is one entry.
 struct KeyInput {
-  enum class Code { None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End };
+  enum class Code {
+    None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, PageUp, PageDown, Space,
+  };
   Code code = Code::None;
   bool shift = false;
   // UTF-8; set for typed text, empty for a key press.

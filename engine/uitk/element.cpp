@@ -231,11 +231,19 @@ Style& Element::inlineStyle() {
 
 Box Element::worldBox() const {
   Box world = box_;
+  world.x += translate_.x;
+  world.y += translate_.y;
   for (const Element* up = parent_; up; up = up->parent_) {
-    world.x += up->box_.x;
-    world.y += up->box_.y;
+    world.x += up->box_.x + up->translate_.x;
+    world.y += up->box_.y + up->translate_.y;
   }
   return world;
+}
+
+void Element::SetTranslate(Vec2 translate) {
+  if (translate == translate_) return;
+  translate_ = translate;
+  MarkDirtyRepaint();
 }
 
 Box Element::contentBox() const {

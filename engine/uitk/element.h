@@ -94,8 +94,12 @@ class Element {
 
   // Border box relative to the parent's border box, as last laid out.
   const Box& layoutBox() const { return box_; }
-  // Border box in panel units.
+  // Border box in panel units, moved by the translations of the element and its ancestors.
   Box worldBox() const;
+  // Moves the element and its subtree where they are drawn and hit, leaving the layout as it is:
+  // a strip that slides redraws, and lays nothing out again.
+  void SetTranslate(Vec2 translate);
+  Vec2 translate() const { return translate_; }
   // The content box (inside borders and paddings) in panel units.
   Box contentBox() const;
 
@@ -104,6 +108,10 @@ class Element {
   // A disabled element ignores input; with `dim` off it keeps its enabled look.
   void SetEnabled(bool enabled, bool dim = true);
   bool displayed() const { return computed_.display != Display::None; }
+
+  // Shown beside the element when the pointer rests on it; none when empty.
+  const std::string& tooltip() const { return tooltip_; }
+  void SetTooltip(std::string text) { tooltip_ = std::move(text); }
 
   bool focusable() const { return focusable_; }
   void SetFocusable(bool focusable) { focusable_ = focusable; }
@@ -141,6 +149,8 @@ class Element {
  protected:
   // Called for every event that reaches this element at its target, after the callbacks.
   virtual void DefaultAction(UiEvent& /*event*/) {}
+  // Brings `descendant` into view, for an element that scrolls; focus moved there by key.
+  virtual void KeepInView(const Element& /*descendant*/) {}
 
  private:
   friend class Panel;
@@ -182,11 +192,13 @@ class Element {
   bool enabled_ = true;
   bool dimWhenDisabled_ = true;
   bool focusable_ = false;
+  std::string tooltip_;
   std::unique_ptr<ElementTimers> timers_;
 
   // Layout state, owned by FlexLayout and StyleResolver.
   Box box_;
   Box lastWorld_;
+  Vec2 translate_{};
   bool styleDirty_ = true;
   bool subtreeStyleDirty_ = true;
   bool layoutDirty_ = true;

@@ -9,6 +9,7 @@
 #include "engine/render/text_raster.h"
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/panel.h"
+#include "engine/uitk/text_ellipsis.h"
 #include "engine/uitk/utf_text.h"
 
 namespace engine::uitk {
@@ -73,6 +74,18 @@ std::vector<Label::Run> Label::ParseUnderline(std::string_view text) {
   return runs;
 }
 
+void Label::SetRichText(RichText richText) {
+  if (richText == richText_) return;
+  richText_ = richText;
+  MarkDirtyLayout();
+}
+
+std::vector<Label::Run> Label::Runs(std::string_view shown) const {
+  if (richText_ == RichText::On) return ParseUnderline(shown);
+  if (shown.empty()) return {};
+  return {{std::string(shown), false}};
+}
+
 float Label::PixelScale() const {
   const Panel* owner = panel();
   return owner ? owner->scale() : 1.0f;
@@ -80,11 +93,17 @@ float Label::PixelScale() const {
 
 TextLayout Label::LayoutAt(std::optional<float> width, std::optional<float> height,
                            float pixelScale) const {
+  return LayoutRuns(Runs(Shown()), width, height, pixelScale);
+}
+
+TextLayout Label::LayoutRuns(const std::vector<Run>& runs, std::optional<float> width,
+                             std::optional<float> height, float pixelScale) const {
   const ComputedStyle& s = computed();
-  std::string shown = Shown();
+  std::string shown;
+  for (const Run& run : runs) shown += run.text;
   std::shared_ptr<Font> font = FontFor(s, shown);
   std::vector<StyledSpan> spans;
-  for (const Run& run : ParseUnderline(shown)) spans.push_back({run.text, std::nullopt, std::nullopt});
+  for (const Run& run : runs) spans.push_back({run.text, std::nullopt, std::nullopt});
   TextLayoutSettings settings;
   settings.font = font.get();
   settings.fontSize = std::max(1, static_cast<int>(std::lround(s.fontSize)));
@@ -110,13 +129,14 @@ std::optional<Vec2> Label::MeasureContent(std::optional<float> width) const {
   const ComputedStyle& style = computed();
   std::string shown = Shown();
   const Font* font = FontFor(style, shown).get();
-  bool known = unwrapped_ && unwrapped_->shown == shown && unwrapped_->font == font &&
+  bool known = unwrapped_ && unwrapped_->shown == shown && unwrapped_->richText == richText_ &&
+               unwrapped_->font == font &&
                unwrapped_->fontSize == style.fontSize && unwrapped_->whiteSpace == style.whiteSpace &&
                unwrapped_->scale == pixelScale;
   if (known && (!width || *width >= unwrapped_->size.x || style.whiteSpace == WhiteSpace::NoWrap))
     return unwrapped_->size;
   Vec2 size = MeasureAt(width, pixelScale);
-  if (!width) unwrapped_ = Unwrapped{shown, font, style.fontSize, style.whiteSpace, pixelScale, size};
+  if (!width) unwrapped_ = Unwrapped{shown, richText_, font, style.fontSize, style.whiteSpace, pixelScale, size};
   return size;
 }
 
@@ -125,6 +145,7 @@ namespace {
 // Text sizes measured lately, shared by all labels: screens repeat their texts ("On", "Edit").
 struct MeasureKey {
   std::string text;
+  bool rich;
   const Font* font;
   float fontSize;
   int whiteSpace;
@@ -146,7 +167,7 @@ Vec2 Label::MeasureAt(std::optional<float> width, float pixelScale) const {
   static_cast<void>(kResetRegistered);
   const ComputedStyle& style = computed();
   std::string shown = Shown();
-  MeasureKey key{shown, FontFor(style, shown).get(), style.fontSize,
+  MeasureKey key{shown, richText_ == RichText::On, FontFor(style, shown).get(), style.fontSize,
                  static_cast<int>(style.whiteSpace), pixelScale, width.value_or(-1.0f)};
   auto& measured = TextSizes();
   if (auto found = measured.find(key); found != measured.end()) return found->second;
@@ -180,13 +201,18 @@ void Label::PaintTextIn(PaintContext& context, const Box& content) {
   std::string shown = Shown();
   std::shared_ptr<Font> font = FontFor(s, shown);
   if (!font) return;
-  bool same = cache_.shown == shown && cache_.box.width == content.width &&
-              cache_.box.height == content.height && cache_.scale == context.scale &&
-              cache_.color == s.color && cache_.font == font.get() && cache_.fontSize == s.fontSize &&
-              cache_.align == s.textAlign && cache_.whiteSpace == s.whiteSpace;
+  bool same = cache_.shown == shown && cache_.richText == richText_ && cache_.overflow == s.textOverflow &&
+              cache_.box.width == content.width && cache_.box.height == content.height &&
+              cache_.scale == context.scale && cache_.color == s.color && cache_.font == font.get() &&
+              cache_.fontSize == s.fontSize && cache_.align == s.textAlign && cache_.whiteSpace == s.whiteSpace;
   if (!same) {
-    cache_ = {shown, content, context.scale, s.color, font.get(), s.fontSize, s.textAlign, s.whiteSpace, nullptr, {}};
-    cache_.layout = LayoutAt(content.width, content.height, context.scale);
+    cache_ = {shown, richText_, s.textOverflow, content, context.scale, s.color, font.get(), s.fontSize,
+              s.textAlign, s.whiteSpace, Runs(shown), nullptr, {}};
+    if (s.textOverflow == TextOverflow::Ellipsis && s.whiteSpace == WhiteSpace::NoWrap) {
+      int pixelSize = std::max(1, static_cast<int>(std::lround(std::lround(s.fontSize) * context.scale)));
+      cache_.runs = TextEllipsis::Fit(cache_.runs, *font, pixelSize, content.width * context.scale);
+    }
+    cache_.layout = LayoutRuns(cache_.runs, content.width, content.height, context.scale);
     cache_.glyphs = TextRaster::Render(cache_.layout, *font, false);
   }
   if (!cache_.glyphs) return;
@@ -195,9 +221,8 @@ void Label::PaintTextIn(PaintContext& context, const Box& content) {
          cache_.glyphs->width() / context.scale, cache_.glyphs->height() / context.scale};
   context.Picture(at, cache_.glyphs, Color::White());
   // Underlines: the layouter makes one piece per word and run, in reading order.
-  std::vector<Run> runs = ParseUnderline(shown);
   std::vector<bool> pieceUnderlined;
-  for (const Run& run : runs) {
+  for (const Run& run : cache_.runs) {
     bool inWord = false;
     for (char c : run.text) {
       bool space = c == ' ' || c == '\n';

@@ -25,13 +25,23 @@ PaintContext PaintContext::ClippedTo(const Box& box) const {
   return clipped;
 }
 
+bool PaintContext::ClippedAway(const Rect& screen) const {
+  // An empty clip would read as no clip at all further down, so nothing outside it is sent.
+  if (!clip) return false;
+  return clip->width <= 0 || clip->height <= 0 || screen.x >= clip->x + clip->width ||
+         screen.x + screen.width <= clip->x || screen.y >= clip->y + clip->height ||
+         screen.y + screen.height <= clip->y;
+}
+
 void PaintContext::Fill(const Box& box, Color color) const {
   Picture(box, nullptr, color);
 }
 
-void PaintContext::Picture(const Box& box, std::shared_ptr<const Texture> texture, Color tint) const {
+void PaintContext::Picture(const Box& box, std::shared_ptr<const Texture> texture,
+                           Color tint) const {
   if (box.width <= 0 || box.height <= 0) return;
   Rect r = ToScreen(box);
+  if (ClippedAway(r)) return;
   DrawQuad quad;
   quad.corners = {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height},
                   Vec2{r.x + r.width, r.y}};
@@ -68,6 +78,16 @@ void PaintContext::Segment(Vec2 from, Vec2 to, float width, Color color) const {
   Vec2 e = d * (width * scale * 0.5f / length);
   DrawQuad quad;
   quad.corners = {a - e - n, a - e + n, b + e + n, b + e - n};
+  Rect bounds{quad.corners[0].x, quad.corners[0].y, 0, 0};
+  for (const Vec2& corner : quad.corners) {
+    const float right = std::max(bounds.x + bounds.width, corner.x);
+    const float top = std::max(bounds.y + bounds.height, corner.y);
+    bounds.x = std::min(bounds.x, corner.x);
+    bounds.y = std::min(bounds.y, corner.y);
+    bounds.width = right - bounds.x;
+    bounds.height = top - bounds.y;
+  }
+  if (ClippedAway(bounds)) return;
   quad.tint = Faded(color, opacity);
   quad.clip = clip;
   if (quad.tint.a > 0) quads.push_back(std::move(quad));

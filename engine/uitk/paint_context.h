@@ -12,8 +12,8 @@ namespace engine::uitk {
 // Where an element draws: the frame's quads, in panel units turned into screen pixels.
 struct PaintContext {
   std::vector<DrawQuad>& quads;
-  float scale;          // screen pixels per panel unit
-  float screenHeight;   // to turn the panel's downward y into the screen's upward one
+  float scale;         // screen pixels per panel unit
+  float screenHeight;  // to turn the panel's downward y into the screen's upward one
   std::optional<Rect> clip;
   float opacity = 1.0f;
 
@@ -31,6 +31,8 @@ struct PaintContext {
   void PixelPicture(const Box& box, std::shared_ptr<const Texture> texture, Color tint) const;
   // A segment as a quad `width` panel units thick.
   void Segment(Vec2 from, Vec2 to, float width, Color color) const;
+  // Whether a screen rectangle lies wholly outside the clip.
+  bool ClippedAway(const Rect& screen) const;
 };
 
 }  // namespace engine::uitk

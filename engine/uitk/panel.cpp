@@ -19,14 +19,28 @@
 
 namespace engine::uitk {
 
-Panel::Panel() : root_(std::make_unique<Element>("root")) {
+namespace {
+
+// How a tooltip looks where no sheet of the panel says otherwise.
+const char* const kTooltipLook =
+    "Tooltip { background-color: rgba(40, 36, 52, 0.92); color: #ffffff; font-size: 14px;"
+    " padding: 4px 8px; border-radius: 6px; white-space: nowrap; }";
+
+}  // namespace
+
+Panel::Panel()
+    : root_(std::make_unique<Element>("root")),
+      layer_(std::make_unique<Element>("tooltip-layer")),
+      hoverTooltip_(*layer_) {
   root_->SetPanel(this);
+  layer_->SetPanel(this);
 }
 
 Panel::~Panel() {
   ScreenLayers::Remove(this);
   // The tree goes first, and tells a dying panel nothing.
   timed_.clear();
+  layer_->SetPanel(nullptr);
   std::unique_ptr<Element> root = std::move(root_);
   root->SetPanel(nullptr);
 }
@@ -35,9 +49,10 @@ void Panel::SetRoot(std::unique_ptr<Element> root) {
   if (!root) root = std::make_unique<Element>("root");
   TreeChanges::Hold hold;
   root_->Detaching();
+  hoverTooltip_.Forget(*root_);
   root_->SetPanel(nullptr);
   focused_ = hovered_ = pressed_ = nullptr;
-  timed_.clear();
+  std::erase_if(timed_, [this](Element* element) { return element->root() != layer_.get(); });
   skins_.clear();
   // A delivery may still be walking the old tree.
   TreeChanges::Keep(std::exchange(root_, std::move(root)));
@@ -80,17 +95,33 @@ Vec2 Panel::size() const {
 void Panel::SetTheme(Theme theme) {
   theme_ = std::move(theme);
   root_->MarkDirtyStyle();
+  layer_->MarkDirtyStyle();
 }
 
 void Panel::Refresh() {
   TreeChanges::Hold hold;  // geometry callbacks may rebuild what is being walked
   StyleResolver::Resolve(*root_, theme_);
   Vec2 panelSize = size();
-  if (root_->layoutDirty_ || !(laidOutSize_ == panelSize)) {
+  bool resized = !(laidOutSize_ == panelSize);
+  if (root_->layoutDirty_ || resized) {
     FlexLayout::Layout(*root_, panelSize);
     laidOutSize_ = panelSize;
     repaintDirty_ = true;
     SendGeometryChanges(*root_, 0, 0);
+  }
+  RefreshLayer(panelSize, resized);
+}
+
+void Panel::RefreshLayer(Vec2 panelSize, bool resized) {
+  if (layer_->subtreeStyleDirty_) {
+    Theme layerTheme;
+    layerTheme.Add(StyleSheet::Parse(kTooltipLook, "tooltip look"));
+    for (const StyleSheet& sheet : theme_.sheets()) layerTheme.Add(sheet);
+    StyleResolver::Resolve(*layer_, layerTheme);
+  }
+  if (layer_->layoutDirty_ || resized) {
+    FlexLayout::Layout(*layer_, panelSize);
+    repaintDirty_ = true;
   }
 }
 
@@ -167,6 +198,7 @@ void Panel::Dispatch(UiEvent& event) {
 
 void Panel::PointerDown(Vec2 point, int pointerId) {
   TreeChanges::Hold hold;
+  hoverTooltip_.Dismiss();
   Element* target = Pick(point);
   Element* old = pressed_;
   pressed_ = target;
@@ -217,11 +249,22 @@ void Panel::PointerMove(Vec2 point) {
   Dispatch(move);
 }
 
+void Panel::Wheel(Vec2 point, Vec2 steps) {
+  TreeChanges::Hold hold;
+  Element* target = Pick(point);
+  if (!target) return;
+  UiEvent wheel{.type = EventType::Wheel, .target = target};
+  wheel.position = point;
+  wheel.wheelDelta = steps;
+  Dispatch(wheel);
+}
+
 void Panel::SetHovered(Element* element) {
   if (element == hovered_) return;
   for (Element* e = hovered_; e; e = e->parent()) e->MarkDirtyStyle();
   hovered_ = element;
   for (Element* e = hovered_; e; e = e->parent()) e->MarkDirtyStyle();
+  hoverTooltip_.Hover(hovered_);
 }
 
 bool Panel::IsHovered(const Element& element) const {
@@ -264,6 +307,13 @@ void Panel::Focus(Element* element) {
   }
 }
 
+void Panel::Reveal(const Element& element) {
+  for (Element* up = element.parent(); up; up = up->parent()) {
+    Refresh();
+    up->KeepInView(element);
+  }
+}
+
 void Panel::KeyDown(Key key, bool shift) {
   TreeChanges::Hold hold;
   Refresh();
@@ -275,6 +325,7 @@ void Panel::KeyDown(Key key, bool shift) {
     int index = at == order.end() ? (shift ? n - 1 : 0)
                                   : ((at - order.begin()) + (shift ? n - 1 : 1)) % n;
     Focus(order[index]);
+    Reveal(*order[index]);
     return;
   }
   UiEvent event{.type = EventType::KeyDown, .target = focused_ ? focused_ : root_.get()};
@@ -300,6 +351,7 @@ void Panel::Forget(const Element& element) {
   if (within(focused_)) focused_ = nullptr;
   if (within(hovered_)) hovered_ = nullptr;
   if (within(pressed_)) pressed_ = nullptr;
+  hoverTooltip_.Forget(element);
   std::erase_if(timed_, within);
   skins_.erase(&element);
   repaintDirty_ = true;
@@ -323,6 +375,7 @@ void Panel::Repaint() {
   quads_.clear();
   PaintContext context{quads_, scale(), static_cast<float>(Screen::height()), std::nullopt, 1.0f};
   PaintTree(*root_, context);
+  PaintTree(*layer_, context);
   repaintDirty_ = false;
   ++repaintCount_;
 }
@@ -391,6 +444,11 @@ Key KeyOf(KeyInput::Code code) {
     case KeyInput::Code::Right: return Key::Right;
     case KeyInput::Code::Home: return Key::Home;
     case KeyInput::Code::End: return Key::End;
+    case KeyInput::Code::Up: return Key::Up;
+    case KeyInput::Code::Down: return Key::Down;
+    case KeyInput::Code::PageUp: return Key::PageUp;
+    case KeyInput::Code::PageDown: return Key::PageDown;
+    case KeyInput::Code::Space: return Key::Space;
     case KeyInput::Code::None: break;
   }
   return Key::None;
@@ -419,8 +477,11 @@ void Panel::RunTimers() {
 void Panel::Update() {
   RunTimers();
   std::vector<ScreenLayer*> layers = ScreenLayers::BottomToTop();
-  auto topmost = std::find_if(layers.rbegin(), layers.rend(),
-                              [](ScreenLayer* layer) { return dynamic_cast<Panel*>(layer) != nullptr; });
+  // A panel that shows nothing (a closed overlay keeps its hidden root) takes no keys.
+  auto topmost = std::find_if(layers.rbegin(), layers.rend(), [](ScreenLayer* layer) {
+    auto* panel = dynamic_cast<Panel*>(layer);
+    return panel && panel->root().displayed();
+  });
   if (topmost == layers.rend() || *topmost != this) return;
   for (const KeyInput& input : KeyInputQueue::TakeAll()) {
     if (!input.text.empty()) TextInput(input.text);
@@ -447,6 +508,18 @@ void Panel::OnPointerUp(const PointerEventData& eventData) {
 
 void Panel::OnDrag(const PointerEventData& eventData) {
   PointerMove(ScreenToPanel(eventData.position));
+}
+
+void Panel::OnPointerMove(const PointerEventData& eventData) {
+  PointerMove(ScreenToPanel(eventData.position));
+}
+
+void Panel::OnPointerExit(const PointerEventData& /*eventData*/) {
+  SetHovered(nullptr);
+}
+
+void Panel::OnScroll(const PointerEventData& eventData) {
+  Wheel(ScreenToPanel(eventData.position), eventData.scrollDelta);
 }
 
 void Panel::OnPointerClick(const PointerEventData& /*eventData*/) {

@@ -11,6 +11,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/screen_layer.h"
 #include "engine/uitk/element.h"
+#include "engine/uitk/hover_tooltip.h"
 #include "engine/uitk/theme.h"
 
 namespace engine::uitk {
@@ -26,7 +27,10 @@ class Panel : public Component,
               public IPointerDownHandler,
               public IPointerUpHandler,
               public IPointerClickHandler,
-              public IDragHandler {
+              public IDragHandler,
+              public IScrollHandler,
+              public IPointerMoveHandler,
+              public IPointerExitHandler {
  public:
   Panel();
   ~Panel() override;
@@ -63,7 +67,12 @@ class Panel : public Component,
   void PointerDown(Vec2 point, int pointerId = -1);
   void PointerUp(Vec2 point, int pointerId = -1);
   void PointerMove(Vec2 point);
-  // Tab and Shift+Tab move focus; other keys go to the focused element, else the root.
+  // A wheel's steps (y positive away from the user) to what lies under `point`, bubbling up.
+  void Wheel(Vec2 point, Vec2 steps);
+  // The shown hover tooltip (an element's tooltip text, after the pointer rested on it).
+  const Tooltip& hoverTooltip() const { return hoverTooltip_.tooltip(); }
+  // Tab and Shift+Tab move focus in document order (scrolling it into view); other keys go to
+  // the focused element, else the root.
   void KeyDown(Key key, bool shift = false);
   void TextInput(std::string_view utf8);
 
@@ -88,8 +97,8 @@ class Panel : public Component,
   GameObject* Raycast(Vec2 screenPoint) override;
 
   // Component
-  // Runs the elements' due timers; the topmost panel also takes the frame's key presses and
-  // typed text.
+  // Runs the elements' due timers; the topmost panel showing its root also takes the frame's
+  // key presses and typed text.
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -97,6 +106,9 @@ class Panel : public Component,
   void OnPointerUp(const PointerEventData& eventData) override;
   void OnPointerClick(const PointerEventData& eventData) override;
   void OnDrag(const PointerEventData& eventData) override;
+  void OnScroll(const PointerEventData& eventData) override;
+  void OnPointerMove(const PointerEventData& eventData) override;
+  void OnPointerExit(const PointerEventData& eventData) override;
 
  private:
   friend class Element;
@@ -104,12 +116,17 @@ class Panel : public Component,
   void AddTimed(Element& element);
   void RunTimers();
   void SendGeometryChanges(Element& element, float parentX, float parentY);
+  void RefreshLayer(Vec2 panelSize, bool resized);
   void Repaint();
   void PaintTree(Element& element, struct PaintContext& context);
   void SetHovered(Element* element);
   std::vector<Element*> FocusOrder();
+  // Lets every ancestor of `element` scroll it into view.
+  void Reveal(const Element& element);
 
   std::unique_ptr<Element> root_;
+  std::unique_ptr<Element> layer_;  // drawn over the document, never hit: the hover tooltip
+  HoverTooltip hoverTooltip_;
   std::uint64_t rootGeneration_ = 1;
   int sortingOrder_ = 0;
   ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;

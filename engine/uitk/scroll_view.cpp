@@ -24,6 +24,35 @@ ScrollView::ScrollView(std::string name) : Element(std::move(name)) {
   }, true);
   RegisterCallback(EventType::PointerUp, [this](UiEvent&) { dragFrom_.reset(); }, true);
   RegisterCallback(EventType::GeometryChanged, [this](UiEvent&) { SetScrollOffset(offset_); });
+  RegisterCallback(EventType::Wheel, [this](UiEvent& e) {
+    if (ScrollBy(-e.wheelDelta.y * kWheelStep)) e.StopPropagation();
+  });
+  RegisterCallback(EventType::KeyDown, [this](UiEvent& e) {
+    std::optional<float> step = KeyStep(e);
+    if (step && ScrollBy(*step)) e.StopPropagation();
+  });
+  SetFocusable(true);
+}
+
+bool ScrollView::ScrollBy(float by) {
+  float before = offset_;
+  SetScrollOffset(offset_ + by);
+  return offset_ != before;
+}
+
+std::optional<float> ScrollView::KeyStep(const UiEvent& event) const {
+  // A page keeps a line of the last one in view.
+  float page = std::max(kLineStep, contentBox().height - kLineStep);
+  switch (event.key) {
+    case Key::Up: return -kLineStep;
+    case Key::Down: return kLineStep;
+    case Key::PageUp: return -page;
+    case Key::PageDown: return page;
+    case Key::Space: return event.shift ? -page : page;
+    case Key::Home: return -offset_;
+    case Key::End: return maxOffset() - offset_;
+    default: return std::nullopt;
+  }
 }
 
 std::optional<Vec2> ScrollView::MeasureContent(std::optional<float> width) const {

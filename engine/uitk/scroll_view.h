@@ -6,7 +6,9 @@
 namespace engine::uitk {
 
 // A clipped viewport over a content container that scrolls vertically, without drawn bars.
-// Dragging the content scrolls it; the offset stays within the content.
+// Dragging the content, the mouse wheel over it and, while the focus is in it, Up, Down, Page Up,
+// Page Down, Home, End and Space (Shift+Space back) scroll it; the offset stays within the
+// content. What it cannot scroll further passes on to a scroll view around it.
 class ScrollView : public Element {
  public:
   explicit ScrollView(std::string name = "");
@@ -26,7 +28,18 @@ class ScrollView : public Element {
   // Without a height of its own the view is as tall as its content, up to its maximum height.
   std::optional<Vec2> MeasureContent(std::optional<float> width) const override;
 
+  static constexpr float kLineStep = 40;
+  static constexpr float kWheelStep = 48;
+
+ protected:
+  void KeepInView(const Element& descendant) override { ScrollTo(descendant); }
+
  private:
+  // Scrolls by `by`; whether the offset moved.
+  bool ScrollBy(float by);
+  // How far a key scrolls; none for a key that does not.
+  std::optional<float> KeyStep(const UiEvent& event) const;
+
   Element* content_;
   float offset_ = 0;
   std::optional<float> dragFrom_;

@@ -71,6 +71,7 @@ void Style::MergeInto(Style& into) const {
   if (font) into.font = font;
   Take(fontSize, into.fontSize);
   Take(whiteSpace, into.whiteSpace);
+  Take(textOverflow, into.textOverflow);
   Take(textAlign, into.textAlign);
   Take(display, into.display);
   Take(picking, into.picking);
@@ -120,6 +121,7 @@ void ComputedStyle::Apply(const Style& style) {
   }
   Set(style.fontSize, fontSize);
   Set(style.whiteSpace, whiteSpace);
+  Set(style.textOverflow, textOverflow);
   Set(style.textAlign, textAlign);
   Set(style.display, display);
   Set(style.picking, picking);

@@ -34,6 +34,8 @@ enum class Position { Relative, Absolute };
 enum class Display { Flex, None };
 enum class Overflow { Visible, Hidden };
 enum class WhiteSpace { Normal, NoWrap };
+// What a one-line text that does not fit shows at its end: nothing more, or "…".
+enum class TextOverflow { Clip, Ellipsis };
 enum class Picking { Position, Ignore };
 
 // Top, right, bottom, left, as CSS orders them.
@@ -66,6 +68,7 @@ struct Style {
   std::shared_ptr<Font> font;  // an inline font definition wins over fontPath
   std::optional<float> fontSize;
   std::optional<WhiteSpace> whiteSpace;
+  std::optional<TextOverflow> textOverflow;
   std::optional<TextAnchor> textAlign;
   std::optional<Display> display;
   std::optional<Picking> picking;
@@ -100,6 +103,7 @@ struct ComputedStyle {
   std::shared_ptr<Font> font;  // inherited; null is the engine's default font
   float fontSize = 14.0f;      // inherited
   WhiteSpace whiteSpace = WhiteSpace::Normal;            // inherited
+  TextOverflow textOverflow = TextOverflow::Clip;
   TextAnchor textAlign = TextAnchor::UpperLeft;           // inherited
   Display display = Display::Flex;
   Picking picking = Picking::Position;

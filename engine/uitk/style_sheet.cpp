@@ -195,6 +195,9 @@ const std::map<std::string_view, Setter>& Setters() {
     s["opacity"] = [](Style& st, std::string_view v) { st.opacity = std::clamp(Number(v), 0.0f, 1.0f); };
     s["font"] = [](Style& st, std::string_view v) { st.fontPath = Unquoted(v); };
     s["font-size"] = [](Style& st, std::string_view v) { st.fontSize = ParsePixels(v); };
+    s["text-overflow"] = [](Style& st, std::string_view v) {
+      st.textOverflow = ParseKeyword<TextOverflow>(v, {{"clip", TextOverflow::Clip}, {"ellipsis", TextOverflow::Ellipsis}});
+    };
     s["white-space"] = [](Style& st, std::string_view v) {
       st.whiteSpace = ParseKeyword<WhiteSpace>(v, {{"normal", WhiteSpace::Normal}, {"nowrap", WhiteSpace::NoWrap}});
     };

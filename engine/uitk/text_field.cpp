@@ -18,6 +18,7 @@ class TextField::Input : public Label {
  public:
   explicit Input(TextField& field) : Label("", "text-input"), field_(field) {
     inlineStyle().whiteSpace = WhiteSpace::NoWrap;
+    SetRichText(RichText::Off);  // what is typed is shown as typed
   }
   std::string_view typeName() const override { return "TextInput"; }
 
@@ -135,7 +136,11 @@ void TextField::Erase(std::size_t from, std::size_t to) {
   Changed(std::move(before));
 }
 
-void TextField::Key(const UiEvent& event) {
+void TextField::Key(UiEvent& event) {
+  // The keys a field edits with are its own: they do not also scroll a view around it.
+  static constexpr engine::uitk::Key kOwn[] = {Key::Backspace, Key::Delete, Key::Left, Key::Right,
+                                               Key::Home, Key::End, Key::Space};
+  if (std::find(std::begin(kOwn), std::end(kOwn), event.key) != std::end(kOwn)) event.StopPropagation();
   bool selection = anchor_ != caret_;
   auto [from, to] = std::minmax(anchor_, caret_);
   switch (event.key) {

@@ -43,7 +43,7 @@ class TextField : public Element {
   class Input;
   void Insert(std::string_view text);
   void Erase(std::size_t from, std::size_t to);
-  void Key(const UiEvent& event);
+  void Key(UiEvent& event);
   void Changed(std::string before);
   void ShowValue();
 

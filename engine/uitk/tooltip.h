@@ -13,7 +13,7 @@ class Tooltip : public Label {
   // Shows `text` just below `target` (above it when there is no room below).
   void ShowFor(const Element& target, std::string text);
   void Hide();
-  bool shown() const { return computed().display != Display::None; }
+  bool shown() const { return inlineStyleRead().display != Display::None; }
 };
 
 }  // namespace engine::uitk

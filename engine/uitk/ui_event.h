@@ -19,6 +19,7 @@ enum class EventType {
   FocusIn,
   FocusOut,
   ValueChanged,
+  Wheel,
   // Sent to each element of a subtree that joins a panel / is about to leave it, not propagated.
   AttachToPanel,
   DetachFromPanel,
@@ -26,7 +27,7 @@ enum class EventType {
 
 enum class Phase { TrickleDown, AtTarget, BubbleUp };
 
-enum class Key { None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End };
+enum class Key { None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, PageUp, PageDown, Space };
 
 // One event on its way from the root down to the target and back up. Positions are panel
 // units from the panel's top-left corner.
@@ -37,6 +38,8 @@ struct UiEvent {
   Phase phase = Phase::AtTarget;
   Vec2 position{};
   int pointerId = 0;
+  // Wheel: steps, y positive away from the user.
+  Vec2 wheelDelta{};
   Key key = Key::None;
   bool shift = false;
   // Text typed (TextInput), whole as the input method composed it.

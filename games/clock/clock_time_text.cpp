@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "services/language/language_setting.h"
+
 namespace {
 
 std::string TwoDigits(int value) {
@@ -18,7 +20,8 @@ std::string ClockTimeText::HourText(const ClockAngles& angles, bool pm, ClockMod
   const float hourAngle = ClockFaceModel::Wrap360(angles[ClockFaceModel::kHour]);
   const int hour = static_cast<int>(std::floor(hourAngle / 30.0f));
   if (mode == ClockMode::_24Hour) return TwoDigits(hour + (pm ? 12 : 0));
-  return TwoDigits(hour == 0 ? 12 : hour);
+  const int twelveHour = hour == 0 ? 12 : hour;
+  return mode == ClockMode::AMPMSimple ? std::to_string(twelveHour) : TwoDigits(twelveHour);
 }
 
 std::string ClockTimeText::MinuteText(const ClockAngles& angles) {
@@ -28,5 +31,9 @@ std::string ClockTimeText::MinuteText(const ClockAngles& angles) {
 
 std::string ClockTimeText::AmPmText(bool pm, ClockMode mode) {
   if (mode != ClockMode::AMPMNormal) return "";
-  return pm ? "PM" : "AM";
+  return HalfOfDayText(pm);
+}
+
+std::string ClockTimeText::HalfOfDayText(bool pm) {
+  return LanguageSetting::getTranslate(pm ? kPmKey : kAmKey);
 }

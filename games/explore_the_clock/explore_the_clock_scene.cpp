@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
+#include "games/clock/clock_time_text.h"
 #include "games/explore_the_clock/time_explore_control.h"
 #include "games/frame/scene_kit.h"
 #include "services/ui/sound_clips.h"
@@ -78,8 +79,15 @@ void BuildDigitalTime(GameObject* canvas, TimeExploreControl& control) {
   GameObject* ampm =
       &Picture("clock_AMPM", panels, {60, 0}, {720, 300}, Art("panel_ampm"))->gameObject();
   control.clock_AMPM = ampm;
-  control.AM = &Label("AM", ampm, {275, 0}, {130, 80}, 56, kAmPmInk, "AM")->gameObject();
-  control.PM = &Label("PM", ampm, {275, 0}, {130, 80}, 56, kAmPmInk, "PM")->gameObject();
+  for (bool pm : {false, true}) {
+    engine::Text* half = Label(pm ? "PM" : "AM", ampm, {275, 0}, {130, 80}, 56, kAmPmInk,
+                               ClockTimeText::HalfOfDayText(pm).c_str());
+    // Some languages' words for the half of the day are long.
+    half->SetResizeTextForBestFit(true);
+    half->SetResizeTextMinSize(18);
+    half->SetResizeTextMaxSize(56);
+    (pm ? control.PM : control.AM) = &half->gameObject();
+  }
   const float digitX[] = {-195, -95, 95, 195};
   engine::Ref<engine::Text>* digits[] = {&control.display, &control.display1, &control.display2,
                                          &control.display3};

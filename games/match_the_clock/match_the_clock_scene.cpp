@@ -84,7 +84,12 @@ GameObject* MakeDigital(GameObject* parent, int design, Vec2 size) {
   const char* names[] = {"HourTens", "HourUnits", "MinuteTens", "MinuteUnits"};
   for (int digit = 0; digit < DigitalToAnalogControl::kDigits; ++digit)
     DigitalText(names[digit], object, digitX[digit] * w, 70 * w, digitSize, kDigitInk, "");
-  DigitalText("AmPm", object, 160 * w, 90 * w, static_cast<int>(44 * w), kAmPmInk, "");
+  engine::Text* half =
+      DigitalText("AmPm", object, 160 * w, 90 * w, static_cast<int>(44 * w), kAmPmInk, "");
+  // Some languages' words for the half of the day are long.
+  half->SetResizeTextForBestFit(true);
+  half->SetResizeTextMinSize(static_cast<int>(14 * w));
+  half->SetResizeTextMaxSize(static_cast<int>(44 * w));
   object->SetActive(false);
   return object;
 }
@@ -171,8 +176,8 @@ void BuildSlot(GameObject* canvas, DigitalToAnalogControl& control) {
   slot->gameObject().SetTag("ActiveZone");
   slot->gameObject().AddComponent<engine::BoxCollider2D>()->size = kSlotSize;
   control.answerPlace = &slot->gameObject();
-  GameObject& mark = Picture("WrongMark", canvas, kSlotAt, {200, 200},
-                             "Games/TakeTheQuiz/cross")->gameObject();
+  GameObject& mark =
+      Picture("WrongMark", canvas, kSlotAt, {200, 200}, "Games/TakeTheQuiz/cross")->gameObject();
   mark.SetActive(false);
   control.wrongMark = &mark;
   Picture("Arrow", canvas, {(kQuestionAt.x + kSlotAt.x) / 2.0f + 20.0f, kSlotAt.y}, {110, 66},
@@ -194,7 +199,7 @@ engine::CircleCollider2D* BuildFinger(GameObject* canvas, DigitalToAnalogControl
 void BuildAudio(GameObject* canvas, DigitalToAnalogControl& control) {
   GameObject* audio = GameObject::Create("GameAudio", canvas);
   const std::array<const char*, DigitalToAnalogControl::kAudioSlots> clips{
-      SoundClips::kClockSpinTick, "Sounds/RunEndBell", "Sounds/RunEndBeep", "Sounds/DaySound",
+      SoundClips::kClockSpinTick, "Sounds/RunEndBell", "Sounds/RunEndBeep",      "Sounds/DaySound",
       "Sounds/MidnightSound",     "Sounds/NightSound", SoundClips::kWrongAnswer, "Sounds/PickUp"};
   for (int slot = 0; slot < DigitalToAnalogControl::kAudioSlots; ++slot) {
     auto* source = audio->AddComponent<engine::AudioSource>();

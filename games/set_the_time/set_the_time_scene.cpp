@@ -3,11 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "games/frame/scene_kit.h"
-#include "services/language/language_translation.h"
-#include "services/ui/press_button.h"
-#include "services/ui/sound_clips.h"
-#include "services/ui/ui_builder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/button.h"
@@ -17,7 +12,12 @@
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
+#include "games/frame/scene_kit.h"
 #include "games/set_the_time/set_the_time_control.h"
+#include "services/language/language_translation.h"
+#include "services/ui/press_button.h"
+#include "services/ui/sound_clips.h"
+#include "services/ui/ui_builder.h"
 
 namespace {
 
@@ -70,9 +70,13 @@ void BuildQuestionCard(GameObject* canvas, SetTheTimeControl& control) {
   control.setTimeTo =
       ui::MakeText("SetTimeTo", parent, ui::At(0.5f, 0.5f, {0, 160}, {620, 140}), "", 50, kInk);
   control.display =
-      ui::MakeText("Display", parent, ui::At(0.5f, 0.5f, {-40, -25}, {500, 220}), "", 180, kInk);
-  control.ampmTxt = ui::MakeText("AmPm", parent, ui::At(0.5f, 0.5f, {255, -52}, {120, 90}), "", 58,
+      ui::MakeText("Display", parent, ui::At(0.5f, 0.5f, {-70, -25}, {440, 220}), "", 180, kInk);
+  control.ampmTxt = ui::MakeText("AmPm", parent, ui::At(0.5f, 0.5f, {235, -52}, {190, 90}), "", 58,
                                  engine::Color::Hex(0xe53935));
+  // Some languages' words for the half of the day are long.
+  control.ampmTxt->SetResizeTextForBestFit(true);
+  control.ampmTxt->SetResizeTextMinSize(20);
+  control.ampmTxt->SetResizeTextMaxSize(58);
   control.onTheClockTxt =
       ui::MakeText("OnTheClock", parent, ui::At(0.5f, 0.5f, {0, -172}, {620, 80}), "", 46, kInk);
 }
@@ -108,7 +112,7 @@ void BuildSetTheTimeScene() {
   control->wrong = scene_kit::MakeScorePill("Wrong", canvas, {-140, -80}, Art("score_wrong"), kInk);
   BuildQuestionCard(canvas, *control);
   Bind(ui::MakePressButton("CheckButton", canvas, ui::At(0.5f, 0.5f, {480, -345}, {180, 180}),
-                      Art("check_button")),
+                           Art("check_button")),
        *control, &SetTheTimeControl::checkSolved);
   scene_kit::MakeAmPmHintPanel(canvas, *control, *texts, kAmPmHintKey, kInk);
   BuildAudio(canvas, *control);

@@ -58,8 +58,9 @@ void BuildClock(GameObject* canvas, TimeStopControl& control) {
 }
 
 void BuildQuestionCard(GameObject* canvas, TimeStopControl& control) {
-  engine::Image* card = ui::MakeImage(
-      "QuestionCard", canvas, ui::At(0.5f, 0.5f, kQuestionAt, kQuestionSize), SharedArt("question_card"));
+  engine::Image* card =
+      ui::MakeImage("QuestionCard", canvas, ui::At(0.5f, 0.5f, kQuestionAt, kQuestionSize),
+                    SharedArt("question_card"));
   card->SetRaycastTarget(false);
   GameObject* parent = &card->gameObject();
   control.stopTheClockAt = ui::MakeText("StopTheClockAt", parent,
@@ -98,8 +99,8 @@ void BuildTapPanel(GameObject* canvas, TimeStopControl& control, LanguageTransla
   panel->gameObject().GetComponent<engine::Image>()->SetColor({0.05f, 0.1f, 0.25f, 0.45f});
   GameObject* inside = &panel->gameObject();
   // Where the question will be, so the clock and the speed buttons stay in view.
-  engine::Image* card = ui::MakeImage("Card", inside, ui::At(0.5f, 0.5f, kQuestionAt, kStartCardSize),
-                                      Art("start_card"));
+  engine::Image* card = ui::MakeImage(
+      "Card", inside, ui::At(0.5f, 0.5f, kQuestionAt, kStartCardSize), Art("start_card"));
   card->SetRaycastTarget(false);
   engine::Text* message = ui::MakeText(kTapToStartKey, &card->gameObject(),
                                        ui::At(0.5f, 0.5f, {0, -100}, {600, 100}), "", 60, kInk);

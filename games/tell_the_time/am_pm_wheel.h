@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-// The half-of-the-day wheel: "AM" or "PM" in its middle cell, turned by the finger within one
-// cell either way and snapped by the same thresholds as the number wheels.
+// The half-of-the-day wheel: "AM" or "PM" in its middle cell, turned by the finger towards the
+// other half of the day and snapped by the same thresholds as the number wheels.
 class AmPmWheel {
  public:
   static constexpr int kCells = 4;
@@ -17,6 +17,8 @@ class AmPmWheel {
   void Release();
   // Cells at rest sit at 270, 0, -270, -540.
   static float RestHeight(int cell);
+  // Where the cell is drawn now, from the window's middle line, as on the number wheels.
+  float DrawnHeight(int cell) const;
 
  private:
   bool pm_ = false;

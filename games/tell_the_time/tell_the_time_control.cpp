@@ -1,5 +1,6 @@
 #include "games/tell_the_time/tell_the_time_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -38,7 +40,6 @@ void SetLocalHeight(engine::GameObject& object, float height) {
 }
 
 }  // namespace
-
 
 FrameSettings TimeTellControl::Settings() {
   FrameSettings settings;
@@ -103,6 +104,7 @@ void TimeTellControl::randomTime() {
   if (clockMode == ClockMode::AMPMSimple) noon = false;
   if (clock.StartTravel(ClockFaceModel::MakeTime(minute, hour, noon), noon,
                         TravelWrap::NotLaterIfPm)) {
+    if (firstTravel_) firstTravelMinutes_ = clock.count();
     if (engine::AudioSource* tick = Slot(kTickSlot)) tick->Play();
     Invoke(&TimeTellControl::autoClock, kFirstTravelStepDelay);
   }
@@ -111,13 +113,24 @@ void TimeTellControl::randomTime() {
 }
 
 void TimeTellControl::autoClock() {
-  if (clock.Step() == ClockFaceModel::StepResult::Ended) {
-    if (engine::AudioSource* tick = Slot(kTickSlot)) tick->Stop();
-    voiceClockTime(clock.finalAngle(), noon, true);
-    return;
+  for (std::int32_t step = StepsThisFrame(); step > 0; --step) {
+    if (clock.Step() == ClockFaceModel::StepResult::Ended) {
+      firstTravel_ = false;
+      DrawClock();
+      if (engine::AudioSource* tick = Slot(kTickSlot)) tick->Stop();
+      voiceClockTime(clock.finalAngle(), noon, true);
+      return;
+    }
   }
   DrawClock();
   Invoke(&TimeTellControl::autoClock, 0.0f);
+}
+
+std::int32_t TimeTellControl::StepsThisFrame() const {
+  if (!firstTravel_) return 1;
+  const float share = engine::Time::deltaTime() / kFirstTravelSeconds;
+  return std::max<std::int32_t>(
+      1, static_cast<std::int32_t>(std::ceil(static_cast<float>(firstTravelMinutes_) * share)));
 }
 
 void TimeTellControl::voiceClockTime(const ClockAngles& angles, bool pm, bool isQuestion) {
@@ -219,27 +232,26 @@ void TimeTellControl::updateHitCollider(engine::Collider2D& collision, bool isEn
 
 void TimeTellControl::updateActiveCollider(engine::Collider2D& /*collision*/, bool /*isEnter*/) {}
 
+// The cells move, not the drum: their heights and the wheel's turn are one unit space, so the
+// cell drawn in the middle box is the one a release keeps.
 void TimeTellControl::DrawWheel(int index) {
   const TimeWheel* wheel = NumberWheel(index);
-  engine::GameObject* drum = drums[static_cast<std::size_t>(index)].get();
-  if (!wheel || !drum) return;
-  SetLocalHeight(*drum, wheel->height());
+  if (!wheel) return;
   for (int cell = 0; cell < TimeWheel::kCells; ++cell) {
     engine::Text* text = ansText[static_cast<std::size_t>(index * TimeWheel::kCells + cell)].get();
     if (!text) continue;
     text->SetText(wheel->Label(cell));
+    SetLocalHeight(text->gameObject(), wheel->DrawnHeight(cell));
     text->transform().SetLocalScale({1.0f, wheel->CellScale(cell), 1.0f});
   }
 }
 
 void TimeTellControl::DrawAmPmWheel() {
-  engine::GameObject* drum = drums[kAmPmWheel].get();
-  if (!drum) return;
-  SetLocalHeight(*drum, ampmWheel.height());
   for (int cell = 0; cell < AmPmWheel::kCells; ++cell) {
     engine::Text* text = ampmText[static_cast<std::size_t>(cell)].get();
     if (!text) continue;
     text->SetText(ampmWheel.Label(cell));
+    SetLocalHeight(text->gameObject(), ampmWheel.DrawnHeight(cell));
     const float offset = AmPmWheel::RestHeight(cell) + ampmWheel.height();
     text->transform().SetLocalScale({1.0f, TimeWheel::CellScaleAt(offset), 1.0f});
   }

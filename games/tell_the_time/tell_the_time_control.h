@@ -37,6 +37,9 @@ class TimeTellControl : public GameFrame, public IControlMoveUtils, public ICont
   static constexpr float kFirstQuestionDelay = 1.0f;
   static constexpr float kFirstTravelStepDelay = 0.01f;
   static constexpr float kReadBackDelay = 0.2f;
+  // The first question's clock runs its hours in this long, however far it goes, so the child
+  // is asked soon after the game opens; later questions turn a minute a frame.
+  static constexpr float kFirstTravelSeconds = 2.5f;
   // Wheels by their place among their siblings.
   static constexpr int kHourWheel = 0;
   static constexpr int kMinuteWheel = 1;
@@ -51,8 +54,6 @@ class TimeTellControl : public GameFrame, public IControlMoveUtils, public ICont
   engine::Ref<engine::GameObject> ampmScroll;
   // The hour wheel's and the minute wheel's holders.
   std::array<engine::Ref<engine::GameObject>, 2> timeLocation;
-  // The moving drums inside the three wheels, which carry the cells.
-  std::array<engine::Ref<engine::GameObject>, 3> drums;
   // [0]..[4] the hour wheel's cells, [5]..[9] the minute wheel's, top to bottom.
   std::array<engine::Ref<engine::Text>, 10> ansText;
   std::array<engine::Ref<engine::Text>, AmPmWheel::kCells> ampmText;
@@ -105,4 +106,10 @@ class TimeTellControl : public GameFrame, public IControlMoveUtils, public ICont
   void DrawWheel(int index);
   void DrawAmPmWheel();
   void DrawClock();
+  // Minute steps the clock takes in this frame.
+  std::int32_t StepsThisFrame() const;
+
+  // The first question's run, and how many minutes it goes.
+  bool firstTravel_ = true;
+  std::int32_t firstTravelMinutes_ = 0;
 };

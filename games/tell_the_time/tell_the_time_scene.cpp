@@ -7,6 +7,7 @@
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
+#include "engine/render/rect_mask_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "games/clock/clock_face.h"
@@ -36,11 +37,13 @@ constexpr Vec2 kClockPosition{-430.0f, -30.0f};
 constexpr float kHitZoneRadius = 2.6f;
 constexpr float kFingerRadius = 12.0f;
 // The wheels' holders stand in a frame of this scale; a drum's cells are scaled so that one
-// cell step of the drum follows about one step of the finger.
+// cell step of the drum follows one step of the finger.
 constexpr float kWheelFrameScale = 0.6f;
 constexpr float kDrumScale = 0.6f;
 constexpr Vec2 kWheelZone{300.0f, 620.0f};
-constexpr Vec2 kCellSize{400.0f, 260.0f};
+// The drum's window in the wheels' picture: cells beyond it are clipped.
+constexpr Vec2 kWheelWindow{252.0f, 492.0f};
+constexpr Vec2 kCellSize{380.0f, 260.0f};
 constexpr int kCellFontSize = 200;
 constexpr engine::Vec3 kAmPmHolder{345.0f, 0.0f, 0.0f};
 
@@ -86,7 +89,9 @@ GameObject* BuildWheel(const char* name, GameObject* frame, engine::Vec3 at) {
   GameObject* holder = ui::MakeRect(name, frame, ui::At(0.5f, 0.5f, {at.x, at.y}, kWheelZone));
   holder->SetTag("HitZone");
   holder->AddComponent<engine::BoxCollider2D>()->size = kWheelZone;
-  GameObject* drum = ui::MakeRect("Drum", holder, ui::At(0.5f, 0.5f, {0, 0}, kWheelZone));
+  GameObject* window = ui::MakeRect("Window", holder, ui::At(0.5f, 0.5f, {0, 0}, kWheelWindow));
+  window->AddComponent<engine::RectMask2D>();
+  GameObject* drum = ui::MakeRect("Drum", window, ui::At(0.5f, 0.5f, {0, 0}, kWheelZone));
   drum->transform().SetLocalScale({kDrumScale, kDrumScale, 1});
   return holder;
 }
@@ -102,18 +107,22 @@ void BuildWheels(GameObject* card, TimeTellControl& control) {
   GameObject* ampm = BuildWheel("AmPmWheel", wheels, kAmPmHolder);
   control.timeLocation = {hour, minute};
   control.ampmScroll = ampm;
-  GameObject* holders[] = {hour, minute, ampm};
-  for (std::size_t wheel = 0; wheel < 3; ++wheel)
-    control.drums[wheel] = &holders[wheel]->transform().Find("Drum")->gameObject();
+  auto drum = [](GameObject* holder) {
+    return &holder->transform().Find("Window/Drum")->gameObject();
+  };
   for (int cell = 0; cell < TimeWheel::kCells; ++cell) {
     control.ansText[static_cast<std::size_t>(cell)] =
-        MakeCell(control.drums[0].get(), cell, TimeWheel::RestHeight(cell));
+        MakeCell(drum(hour), cell, TimeWheel::RestHeight(cell));
     control.ansText[static_cast<std::size_t>(TimeWheel::kCells + cell)] =
-        MakeCell(control.drums[1].get(), cell, TimeWheel::RestHeight(cell));
+        MakeCell(drum(minute), cell, TimeWheel::RestHeight(cell));
   }
   for (int cell = 0; cell < AmPmWheel::kCells; ++cell) {
-    control.ampmText[static_cast<std::size_t>(cell)] =
-        MakeCell(control.drums[2].get(), cell, AmPmWheel::RestHeight(cell));
+    engine::Text* text = MakeCell(drum(ampm), cell, AmPmWheel::RestHeight(cell));
+    // Some languages' words for the half of the day are long.
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(kCellFontSize / 4);
+    text->SetResizeTextMaxSize(kCellFontSize);
+    control.ampmText[static_cast<std::size_t>(cell)] = text;
   }
   // The hint swipes up the minute wheel.
   control.hintStart = ui::MakeRect("HintStart", minute, ui::At(0.5f, 0.5f, {60, -260}, {1, 1}));

@@ -91,6 +91,10 @@ float TimeWheel::RestHeight(int cell) {
   return kCellStep * static_cast<float>(kMiddle - cell);
 }
 
+float TimeWheel::DrawnHeight(int cell) const {
+  return RestHeight(cell) + height_ + kRestLift;
+}
+
 float TimeWheel::CellScale(int cell) const {
   return CellScaleAt(RestHeight(cell) + height_);
 }

@@ -16,6 +16,9 @@ class TimeWheel {
   // Let go this far up it goes one on, this far down one back; the two differ on purpose.
   static constexpr float kUpSnap = 120.0f;
   static constexpr float kDownSnap = -150.0f;
+  // The cells are drawn this far above the window's middle line, so that the line lies halfway
+  // between the two thresholds: the cell drawn nearest it is always the one a release keeps.
+  static constexpr float kRestLift = -(kUpSnap + kDownSnap) / 2.0f;
 
   explicit TimeWheel(Kind kind);
 
@@ -37,6 +40,8 @@ class TimeWheel {
   void Release();
   // The cell's height at rest, top to bottom: 540, 270, 0, -270, -540.
   static float RestHeight(int cell);
+  // Where the cell is drawn now, in the same units, from the window's middle line.
+  float DrawnHeight(int cell) const;
   // Squashes the cells towards the drum's top and bottom.
   float CellScale(int cell) const;
   // The squash of a cell that stands `offset` units from the drum's middle.

@@ -9,6 +9,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "games/clock/clock_time_text.h"
 #include "games/clock/time_ui.h"
 #include "games/frame/scene_kit.h"
 #include "games/time_lesson/time_learn_control.h"
@@ -29,6 +30,7 @@ constexpr engine::Color kSky = engine::Color::Hex(0xc5e1a5);
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
 constexpr const char* kArt = "Games/TimeLesson/";
 constexpr int kPages = 7;
+constexpr float kFiveMinutesDegrees = 30.0f;
 constexpr float kClockScale = 125.0f;
 constexpr Vec2 kClockPosition{-500.0f, -10.0f};
 constexpr float kFingerRadius = 12.0f;
@@ -130,16 +132,27 @@ void BuildClockButtons(const std::vector<GameObject*>& pages, TimeLearnControl& 
 }
 
 void BuildPictures(const std::vector<GameObject*>& pages) {
-  ui::MakeImage("Picture", pages[3], ui::At(0.5f, 0.5f, {0, -130}, {400, 400}), TimeUI::FacePath(1))
-      ->SetRaycastTarget(false);
+  // The minutes page shows the long hand that goes round in an hour, at five past.
+  engine::Image* face = ui::MakeImage(
+      "Picture", pages[3], ui::At(0.5f, 0.5f, {0, -130}, {400, 400}), TimeUI::FacePath(1));
+  face->SetRaycastTarget(false);
+  engine::Image* longHand =
+      ui::MakeImage("MinuteHand", &face->gameObject(), ui::Fill(), TimeUI::MinuteHandPath(1));
+  longHand->SetRaycastTarget(false);
+  longHand->transform().SetLocalEulerZ(-kFiveMinutesDegrees);
   engine::Image* halves = ui::MakeImage(
       "Picture", pages[4], ui::At(0.5f, 0.5f, {0, -130}, {800, 380}), Art("day_and_night"));
   halves->SetRaycastTarget(false);
-  ui::MakeText("AM", &halves->gameObject(), ui::At(0.5f, 0, {-210, 42}, {200, 70}), "AM", 50, kInk)
-      ->SetRaycastTarget(false);
-  ui::MakeText("PM", &halves->gameObject(), ui::At(0.5f, 0, {210, 42}, {200, 70}), "PM", 50,
-               engine::Color::White())
-      ->SetRaycastTarget(false);
+  for (bool pm : {false, true}) {
+    engine::Text* half =
+        ui::MakeText(pm ? "PM" : "AM", &halves->gameObject(),
+                     ui::At(0.5f, 0, {pm ? 210.0f : -210.0f, 42}, {300, 70}),
+                     ClockTimeText::HalfOfDayText(pm), 50, pm ? engine::Color::White() : kInk);
+    half->SetRaycastTarget(false);
+    half->SetResizeTextForBestFit(true);
+    half->SetResizeTextMinSize(24);
+    half->SetResizeTextMaxSize(50);
+  }
 }
 
 void BuildClock(GameObject* canvas) {

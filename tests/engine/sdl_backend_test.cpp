@@ -47,7 +47,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
 
 std::string Describe(const std::optional<PointerEvent>& event) {
   if (!event) return "none";
-  const char* kinds[] = {"Down", "Move", "Up"};
+  const char* kinds[] = {"Down", "Move", "Up", "Scroll"};
   return std::string(kinds[static_cast<int>(event->kind)]) + "(" +
          std::to_string(event->pointerId) + ")@" +
          std::to_string(static_cast<int>(event->position.x)) + "," +
@@ -86,6 +86,23 @@ TEST(SdlPointerTranslatorTest, FingersGetSmallIdsThatAreFreedOnLift) {
   EXPECT_EQ(translate(Finger(SDL_FINGERMOTION, 91234, 0, 0)), "none");  // lifted already
   EXPECT_EQ(translate(Finger(SDL_FINGERDOWN, 8, 0, 0, SDL_MOUSE_TOUCHID)), "none");
   EXPECT_EQ(translate(Finger(SDL_FINGERUP, 7, 0, 1)), "Up(1)@0,0");
+}
+
+TEST(SdlPointerTranslatorTest, TheWheelScrollsWhereTheMouseIsInEitherDirectionSetting) {
+  SdlPointerTranslator translator;
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.mouseX = 100;
+  wheel.wheel.mouseY = 500;
+  wheel.wheel.preciseY = -1.5f;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  auto scroll = translator.Translate(wheel, kHighDpi);
+  EXPECT_EQ(Describe(scroll), "Scroll(-1)@200,200");
+  EXPECT_EQ(scroll->scrollDelta, (Vec2{0, -1.5f}));
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(translator.Translate(wheel, kHighDpi)->scrollDelta, (Vec2{0, 1.5f}));
+  wheel.wheel.which = SDL_TOUCH_MOUSEID;
+  EXPECT_EQ(Describe(translator.Translate(wheel, kHighDpi)), "none");
 }
 
 // Remembers what the application told its components.

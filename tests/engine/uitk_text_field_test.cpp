@@ -227,4 +227,30 @@ TEST(PanelKeys, TheTopmostPanelTakesTheFramesKeys) {
   EXPECT_EQ(lower->value(), "");
 }
 
+// A panel that shows nothing (its root hidden, as a closed overlay keeps it) leaves the keys to
+// the one below it.
+TEST(PanelKeys, APanelShowingNothingLeavesTheKeysToTheOneBelow) {
+  testing_support::TestRuntime test;
+  auto* below = engine::GameObject::Create("Below")->AddComponent<Panel>();
+  auto* above = engine::GameObject::Create("Above")->AddComponent<Panel>();
+  below->SetSortingOrder(20000);
+  above->SetSortingOrder(21000);
+  auto* lower = below->root().Add<TextField>("", "lower");
+  auto* upper = above->root().Add<TextField>("", "upper");
+  below->Focus(lower);
+  above->Focus(upper);
+  above->root().inlineStyle().display = engine::uitk::Display::None;
+  above->Refresh();
+  engine::KeyInputQueue::Push({engine::KeyInput::Code::None, false, "hi"});
+  test.Step();
+  EXPECT_EQ(lower->value(), "hi");
+  EXPECT_EQ(upper->value(), "");
+  above->root().inlineStyle().display = engine::uitk::Display::Flex;
+  above->Refresh();
+  engine::KeyInputQueue::Push({engine::KeyInput::Code::None, false, "!"});
+  test.Step();
+  EXPECT_EQ(upper->value(), "!");
+  EXPECT_EQ(lower->value(), "hi");
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/platform/prefs.h"
 #include "games/clock/clock_mode.h"
+#include "services/language/language_setting.h"
+#include "support/test_runtime.h"
 
 namespace {
 
@@ -18,7 +21,14 @@ struct TextCase {
   std::string amPm;
 };
 
-class ClockTimeTextTest : public ::testing::TestWithParam<TextCase> {};
+class ClockTimeTextTest : public ::testing::TestWithParam<TextCase> {
+ protected:
+  void SetUp() override {
+    engine::Prefs::SetInt("Language", 0);  // English
+    LanguageSetting::initJsonTranslationFile();
+  }
+  testing_support::TestRuntime runtime_;
+};
 
 TEST_P(ClockTimeTextTest, WritesTheDigitsOfTheMode) {
   const TextCase& c = GetParam();
@@ -37,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{0, 0, false, ClockMode::AMPMNormal, "12", "00", "AM"},
                       TextCase{180, 0, true, ClockMode::AMPMNormal, "12", "30", "PM"},
                       TextCase{270, 270, true, ClockMode::AMPMNormal, "09", "45", "PM"},
-                      TextCase{6, 30, false, ClockMode::AMPMSimple, "01", "01", ""},
+                      // The simple mode writes the hour as the settings' example does: "1:01".
+                      TextCase{6, 30, false, ClockMode::AMPMSimple, "1", "01", ""},
                       TextCase{0, 0, true, ClockMode::AMPMSimple, "12", "00", ""},
                       TextCase{330, 330, true, ClockMode::AMPMSimple, "11", "55", ""},
                       // A target built by adding hours to the shown clock, past a full turn.

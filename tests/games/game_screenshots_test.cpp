@@ -12,6 +12,13 @@
 #include "games/match_the_clock/digital_to_analog_control.h"
 #include "games/match_the_clock/match_the_clock_scene.h"
 #include "games/stop_the_clock/stop_the_clock_scene.h"
+#include "games/tell_the_time/tell_the_time_control.h"
+#include "games/tell_the_time/tell_the_time_scene.h"
+#include "games/set_the_time/set_the_time_scene.h"
+#include "games/explore_the_clock/explore_the_clock_scene.h"
+#include "games/time_lesson/time_learn_control.h"
+#include "games/time_lesson/time_lesson_scene.h"
+#include "services/language/language_fonts.h"
 #include "support/game_session.h"
 
 namespace {
@@ -21,6 +28,9 @@ using testing_support::GameSession;
 constexpr const char* kLanguages[] = {"en", "fr", "ja"};
 
 void Shoot(GameSession& game, const std::string& screen, const char* language) {
+  // As the game does at every scene load: Japanese and Chinese texts get the wide-script font.
+  LanguageFonts::ApplyScene();
+  game.test.Step();
   const std::string name = "/tmp/game_" + screen + "_" + language + ".png";
   EXPECT_TRUE(game.backend->SaveScreenshot(name)) << name;
 }
@@ -53,6 +63,56 @@ TEST(GameScreenshots, DISABLED_MatchTheClockBothCardsAndAWrongDrop) {
       ASSERT_TRUE(StepUntil(game, [&] { return !control->lockCheck; }));
       game.test.StepSeconds(0.3f);
       Shoot(game, "match_open_" + std::to_string(direction), language);
+    }
+  }
+}
+
+TEST(GameScreenshots, DISABLED_TellTheTimeWheelsAtRestAndTurning) {
+  for (const char* language : kLanguages) {
+    for (ClockMode mode : {ClockMode::AMPMNormal, ClockMode::AMPMSimple}) {
+      const std::string tag = mode == ClockMode::AMPMNormal ? "ampm" : "simple";
+      GameSession game(mode, 4, language);
+      game.Open(kTellTheTimeSceneName);
+      auto* control = game.ControlOf<TimeTellControl>();
+      ASSERT_TRUE(StepUntil(game, [&] { return !control->lockCheck; }));
+      Shoot(game, "tell_rest_" + tag, language);
+      // Half a cell and a bit up on the minute wheel, the finger still down.
+      const engine::GameObject& holder = *control->timeLocation[1];
+      const engine::Vec3 from = holder.transform().position();
+      game.pointer.Down(game.ScreenOf(from));
+      game.test.Step(2);
+      for (int i = 1; i <= 6; ++i)
+        game.pointer.Move(game.ScreenOf(from + engine::Vec3{0, 0.5f * i / 6.0f, 0}));
+      game.test.Step(2);
+      Shoot(game, "tell_turning_" + tag, language);
+      game.pointer.Up(game.ScreenOf(from + engine::Vec3{0, 0.5f, 0}));
+      game.test.Step(2);
+    }
+  }
+}
+
+TEST(GameScreenshots, DISABLED_HalvesOfTheDayInSetTheTimeExploreAndTheLesson) {
+  for (const char* language : kLanguages) {
+    {
+      GameSession game(ClockMode::AMPMNormal, 3, language);
+      game.Open(kSetTheTimeSceneName);
+      game.test.StepSeconds(6.0f);
+      Shoot(game, "set_ampm", language);
+    }
+    {
+      GameSession game(ClockMode::AMPMNormal, 3, language);
+      game.Open(kExploreTheClockSceneName);
+      game.test.StepSeconds(2.0f);
+      Shoot(game, "explore_ampm", language);
+    }
+    GameSession game(ClockMode::AMPMSimple, 0, language);
+    game.Open(kTimeLessonSceneName);
+    auto* control = game.ControlOf<TimeLearnControl>();
+    game.test.StepSeconds(1.0f);
+    for (int page = 1; page <= 4; ++page) {
+      control->nextPage();
+      game.test.Step(2);
+      if (page >= 3) Shoot(game, "lesson_page" + std::to_string(page), language);
     }
   }
 }

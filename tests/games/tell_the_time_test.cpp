@@ -9,6 +9,8 @@
 #include "app/reward/reward_control.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/physics2d/collider_2d.h"
+#include "engine/render/rect_mask_2d.h"
 #include "engine/render/text.h"
 #include "games/tell_the_time/tell_the_time_scene.h"
 #include "services/player/game_user_manager.h"
@@ -86,6 +88,94 @@ class TellSession : public testing_support::GameSession {
 
   TimeTellControl* control = nullptr;
 };
+
+// The label of the cell of `wheel` drawn nearest its window's middle line, as the child sees it.
+std::string NearestTheMiddleLine(const TimeTellControl& control, int wheel) {
+  const float middle = GameObject::Find(kWheelPaths[wheel])->transform().position().y;
+  const int first = wheel == TimeTellControl::kAmPmWheel ? 0 : wheel * TimeWheel::kCells;
+  const int cells = wheel == TimeTellControl::kAmPmWheel ? AmPmWheel::kCells : TimeWheel::kCells;
+  std::string nearest;
+  float best = 1e9f;
+  for (int cell = first; cell < first + cells; ++cell) {
+    const engine::Text& text = wheel == TimeTellControl::kAmPmWheel
+                                   ? *control.ampmText[static_cast<std::size_t>(cell)]
+                                   : *control.ansText[static_cast<std::size_t>(cell)];
+    const float distance = std::abs(text.transform().position().y - middle);
+    if (distance < best) {
+      best = distance;
+      nearest = text.text();
+    }
+  }
+  return nearest;
+}
+
+// Turns a wheel by `units` with the relays' calls, checks which cell is drawn nearest the middle
+// line while the finger is still down, and lets go.
+struct HeldTurn {
+  std::string drawn;
+  std::string kept;
+};
+HeldTurn TurnAndLetGo(TellSession& game, int wheel, float units) {
+  TimeTellControl& control = *game.control;
+  GameObject& holder = *GameObject::Find(kWheelPaths[wheel]);
+  const Vec2 from = holder.transform().position().xy();
+  control.updateStartMove(from);
+  control.updateHitCollider(*holder.GetComponent<engine::Collider2D>(), true);
+  control.updateStayMove(from + Vec2{0, units / TimeWheel::kDragGain});
+  HeldTurn turn{NearestTheMiddleLine(control, wheel), ""};
+  control.updateEndMove(from, true);
+  turn.kept = NearestTheMiddleLine(control, wheel);
+  return turn;
+}
+
+TEST(TellTheTimeTest, TheCellDrawnNearestTheMiddleLineIsTheOneALetGoKeeps) {
+  struct Case {
+    float units;
+    int shift;
+  };
+  for (const Case& c : {Case{119, 0}, Case{121, 1}, Case{149, 1}, Case{-149, 0}, Case{-151, -1},
+                        Case{389, 1}, Case{391, 2}, Case{-419, -1}, Case{-421, -2}}) {
+    SCOPED_TRACE(c.units);
+    TellSession game(ClockMode::AMPMSimple);
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    game.control->minuteWheel.Fill(20 - TimeWheel::kMiddle);
+    const HeldTurn turn = TurnAndLetGo(game, TimeTellControl::kMinuteWheel, c.units);
+    EXPECT_EQ(turn.drawn, turn.kept);
+    EXPECT_EQ(game.control->minuteWheel.Chosen(), 20 + c.shift);
+    EXPECT_EQ(turn.kept, game.control->minuteWheel.Label(TimeWheel::kMiddle));
+  }
+}
+
+TEST(TellTheTimeTest, TheHalfOfTheDayDrawnNearestTheMiddleLineIsTheOneKept) {
+  struct Case {
+    bool pm;
+    float units;
+    bool keptPm;
+  };
+  for (const Case& c : {Case{false, 119, false}, Case{false, 121, true}, Case{false, -200, false},
+                        Case{true, -149, true}, Case{true, -151, false}, Case{true, 200, true}}) {
+    SCOPED_TRACE(std::to_string(c.pm) + " by " + std::to_string(c.units));
+    TellSession game(ClockMode::AMPMNormal);
+    ASSERT_TRUE(game.WaitForOpenQuestion());
+    if (c.pm) TurnAndLetGo(game, TimeTellControl::kAmPmWheel, 200);
+    ASSERT_EQ(game.control->ampmWheel.pm(), c.pm);
+    const HeldTurn turn = TurnAndLetGo(game, TimeTellControl::kAmPmWheel, c.units);
+    EXPECT_EQ(turn.drawn, turn.kept);
+    EXPECT_EQ(game.control->ampmWheel.pm(), c.keptPm);
+  }
+}
+
+TEST(TellTheTimeTest, EveryCellIsClippedToItsWheelsWindow) {
+  TellSession game(ClockMode::AMPMNormal);
+  std::vector<const engine::Text*> cells;
+  for (const auto& cell : game.control->ansText) cells.push_back(cell.get());
+  for (const auto& cell : game.control->ampmText) cells.push_back(cell.get());
+  for (const engine::Text* cell : cells) {
+    const auto* mask = cell->gameObject().GetComponentInParent<engine::RectMask2D>();
+    ASSERT_NE(mask, nullptr) << cell->name();
+    EXPECT_EQ(mask->gameObject().name(), "Window");
+  }
+}
 
 TEST(TellTheTimeTest, TheClocksTimeTurnedOnTheWheelsIsARightAnswerInEveryMode) {
   for (ClockMode mode : {ClockMode::_24Hour, ClockMode::AMPMNormal, ClockMode::AMPMSimple}) {
@@ -171,6 +261,27 @@ TEST(TellTheTimeTest, TheFirstQuestionIsEarlyMorningAndEachQuestionTurnsThreeToS
     EXPECT_GE(game.control->clock.count(), 120);
     EXPECT_LE(game.control->clock.count(), 359);
     ASSERT_TRUE(game.WaitForOpenQuestion());
+  }
+}
+
+TEST(TellTheTimeTest, TheFirstQuestionsClockSettlesWithinFourSeconds) {
+  for (std::uint32_t seed : {3u, 99u, 1234u, 777u}) {
+    SCOPED_TRACE(seed);
+    TellSession game(ClockMode::_24Hour, 4, seed);
+    int frames = 1;
+    bool travelled = false;
+    for (; frames < 60 * 10; ++frames) {
+      travelled = travelled || game.control->clock.isAnimating();
+      if (travelled && !game.control->clock.isAnimating()) break;
+      game.test.Step();
+    }
+    EXPECT_LE(frames, 60 * 4);
+    // It still shows a time between three and six in the morning, on whole minutes.
+    const ClockAngles& shown = game.control->clock.finalAngle();
+    EXPECT_GE(shown[kHour], 90.0f);
+    EXPECT_LE(shown[kHour], 150.0f);
+    EXPECT_EQ(std::fmod(shown[kMinute], 6.0f), 0.0f);
+    EXPECT_FALSE(game.control->clock.isNoon());
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/platform/prefs.h"
 #include "games/tell_the_time/am_pm_wheel.h"
+#include "services/language/language_setting.h"
+#include "support/test_runtime.h"
 
 namespace {
 
@@ -97,6 +100,9 @@ TEST(TimeWheelTest, CellsSquashTowardsTheDrumsEdges) {
 }
 
 TEST(AmPmWheelTest, TheHalfOfTheDayChangesOnlyPastTheThresholds) {
+  testing_support::TestRuntime runtime;
+  engine::Prefs::SetInt("Language", 0);  // English
+  LanguageSetting::initJsonTranslationFile();
   struct Case {
     bool pm;
     float units;

@@ -7,10 +7,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/process_state.h"
 #include "engine/core/screen.h"
+#include "engine/input/key_input.h"
 #include "engine/uitk/button.h"
 #include "engine/uitk/label.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/screen_facts.h"
+#include "engine/uitk/text_field.h"
 #include "membership/accounts/membership_text.h"
 #include "membership/operation/membership_operation_view.h"
 #include "support/pointer_script.h"
@@ -353,6 +355,25 @@ TEST_F(MembershipOperationViewDrawingTest, TheBackdropKeepsTapsFromTheScreensBel
   test.Step();
   pointer.Tap({5, 5});
   EXPECT_EQ(taps, 3);
+}
+
+// Once made, the overlay stays at the top for the rest of the run, closed; typing must still
+// reach the account card's fields below it.
+TEST_F(MembershipOperationViewDrawingTest, AClosedOverlayLeavesTheKeysToTheScreenBelow) {
+  auto* below = engine::GameObject::Create("Card")->AddComponent<engine::uitk::Panel>();
+  below->SetSortingOrder(32765);
+  auto* email = below->root().Add<engine::uitk::TextField>("", "email");
+  below->Focus(email);
+  View::Begin(owner, "Connecting your account", "This may take a moment.", OnlyIfIdle::No);
+  test.Step();
+  engine::KeyInputQueue::Push({engine::KeyInput::Code::None, false, "a"});
+  test.Step();
+  EXPECT_EQ(email->value(), "");  // the card waits behind its operation
+  View::Finish(owner);
+  test.Step();
+  engine::KeyInputQueue::Push({engine::KeyInput::Code::None, false, "b"});
+  test.Step();
+  EXPECT_EQ(email->value(), "b");
 }
 
 }  // namespace

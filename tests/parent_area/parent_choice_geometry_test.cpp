@@ -18,20 +18,63 @@ struct GridCase {
 TEST(ParentChoiceGeometryTest, GridTakesTheFewestColumnsWhoseRowsAreTallEnough) {
   const GridCase cases[] = {
       // one column would need rows of 36, two give 69, capped at 64
-      {.count = 7, .width = 340, .height = 300, .rowMin = 46, .columnMin = 150, .rowMax = 64, .expected = {2, 64}},
+      {.count = 7,
+       .width = 340,
+       .height = 300,
+       .rowMin = 46,
+       .columnMin = 150,
+       .rowMax = 64,
+       .expected = {2, 64}},
       // one column already gives rows of 128
-      {.count = 3, .width = 700, .height = 400, .rowMin = 64, .columnMin = 200, .rowMax = 96, .expected = {1, 96}},
+      {.count = 3,
+       .width = 700,
+       .height = 400,
+       .rowMin = 64,
+       .columnMin = 200,
+       .rowMax = 96,
+       .expected = {1, 96}},
       // three columns give rows of 44 only: the list scrolls at the least height
-      {.count = 12, .width = 500, .height = 200, .rowMin = 46, .columnMin = 150, .rowMax = 64, .expected = {3, 46}},
-      {.count = 0, .width = 500, .height = 200, .rowMin = 46, .columnMin = 150, .rowMax = 64, .expected = {1, 64}},
-      {.count = -2, .width = 500, .height = 200, .rowMin = 46, .columnMin = 150, .rowMax = 96, .expected = {1, 96}},
+      {.count = 12,
+       .width = 500,
+       .height = 200,
+       .rowMin = 46,
+       .columnMin = 150,
+       .rowMax = 64,
+       .expected = {3, 46}},
+      {.count = 0,
+       .width = 500,
+       .height = 200,
+       .rowMin = 46,
+       .columnMin = 150,
+       .rowMax = 64,
+       .expected = {1, 64}},
+      {.count = -2,
+       .width = 500,
+       .height = 200,
+       .rowMin = 46,
+       .columnMin = 150,
+       .rowMax = 96,
+       .expected = {1, 96}},
       // narrower than one column
-      {.count = 12, .width = 120, .height = 200, .rowMin = 46, .columnMin = 150, .rowMax = 64, .expected = {1, 46}},
+      {.count = 12,
+       .width = 120,
+       .height = 200,
+       .rowMin = 46,
+       .columnMin = 150,
+       .rowMax = 64,
+       .expected = {1, 46}},
       // never more than three columns however wide
-      {.count = 40, .width = 3000, .height = 100, .rowMin = 46, .columnMin = 150, .rowMax = 64, .expected = {3, 46}},
+      {.count = 40,
+       .width = 3000,
+       .height = 100,
+       .rowMin = 46,
+       .columnMin = 150,
+       .rowMax = 64,
+       .expected = {3, 46}},
   };
   for (const GridCase& c : cases) {
-    EXPECT_EQ(Geometry::ChoiceGrid(c.count, c.width, c.height, c.rowMin, c.columnMin, c.rowMax), c.expected)
+    EXPECT_EQ(Geometry::ChoiceGrid(c.count, c.width, c.height, c.rowMin, c.columnMin, c.rowMax),
+              c.expected)
         << c.count << " in " << c.width << "x" << c.height;
   }
 }
@@ -70,7 +113,9 @@ TEST(ParentChoiceGeometryTest, MenuStaysInsideTheSafeBoxAtEveryWindowShape) {
     Geometry::Bounds safe{.left = 16, .top = 10, .right = width - 16, .bottom = height - 10};
     for (float anchorTop : {safe.top, height / 2, safe.bottom - 30}) {
       for (float anchorLeft : {safe.left, width - 60}) {
-        Geometry::Bounds anchor{.left = anchorLeft, .top = anchorTop, .right = anchorLeft + 180,
+        Geometry::Bounds anchor{.left = anchorLeft,
+                                .top = anchorTop,
+                                .right = anchorLeft + 180,
                                 .bottom = anchorTop + 30};
         for (float rowHeight : {44.0f, 58.0f}) {
           auto place = Geometry::PlaceMenu(safe, anchor, 7, 2000, rowHeight);

@@ -106,7 +106,8 @@ TEST_F(ParentChoosersTest, LanguageSheetMarksTheCurrentOneAndSendsThePick) {
 }
 
 TEST_F(ParentChoosersTest, APackIsDownloadedBeforeItsLanguageCanBePicked) {
-  auto phase = std::make_shared<MembershipLanguagePackPhase>(MembershipLanguagePackPhase::NeedsDownload);
+  auto phase =
+      std::make_shared<MembershipLanguagePackPhase>(MembershipLanguagePackPhase::NeedsDownload);
   auto progress = std::make_shared<float>(0);
   int downloads = 0;
   auto pack = std::make_shared<MembershipParentLanguagePack>();

@@ -25,7 +25,8 @@ TEST_F(ParentPagesTest, ProfilesPageListsTheChildrenAndSendsWhatIsTapped) {
   Show(ParentSettingsPage::Profiles);
   ASSERT_TRUE(backend.SaveScreenshot("/tmp/pv_profiles.png"));
   EXPECT_EQ(TextsOf("jx-profile-name"), (std::vector<std::string>{"Mia", "Leo"}));
-  EXPECT_EQ(TextsOf("jx-profile-caption"), (std::vector<std::string>{"Tap to select", "Playing now"}));
+  EXPECT_EQ(TextsOf("jx-profile-caption"),
+            (std::vector<std::string>{"Tap to select", "Playing now"}));
   auto chips = Panel().root().QueryClass("jx-profile-chip");
   ASSERT_EQ(chips.size(), 2u);
   Click(*chips[0]);
@@ -83,21 +84,26 @@ TEST_F(ParentPagesTest, AccountPageFollowsTheSignInAndTheEmailsState) {
     EXPECT_TRUE(Shows("parent@example.com"));
     auto* resend = Find("parent-resend");
     EXPECT_EQ(resend && resend->enabledSelf(), c.resendEnabled);
-    EXPECT_EQ(Shows("Email resend is currently unavailable. Please contact support if you need help."),
-              c.unavailableNote);
+    EXPECT_EQ(
+        Shows("Email resend is currently unavailable. Please contact support if you need help."),
+        c.unavailableNote);
   }
   ASSERT_TRUE(backend.SaveScreenshot("/tmp/pv_account.png"));
   actions.clear();
-  for (const char* row : {"parent-action-reset-password", "parent-action-signout", "parent-action-delete-parent"})
+  for (const char* row :
+       {"parent-action-reset-password", "parent-action-signout", "parent-action-delete-parent"})
     Click(row);
-  EXPECT_EQ(actions, (std::vector<Action>{{"reset-password", ""}, {"signout", ""}, {"delete-parent", ""}}));
+  EXPECT_EQ(actions,
+            (std::vector<Action>{{"reset-password", ""}, {"signout", ""}, {"delete-parent", ""}}));
 }
 
 TEST_F(ParentPagesTest, HelpPageRowsAndEscapeGoBack) {
   Show(ParentSettingsPage::Help);
-  for (const char* row : {"parent-action-support", "parent-action-privacy", "parent-action-terms"}) Click(row);
+  for (const char* row : {"parent-action-support", "parent-action-privacy", "parent-action-terms"})
+    Click(row);
   Key(engine::uitk::Key::Escape);
-  EXPECT_EQ(actions, (std::vector<Action>{{"support", ""}, {"privacy", ""}, {"terms", ""}, {"settings", ""}}));
+  EXPECT_EQ(actions, (std::vector<Action>{
+                         {"support", ""}, {"privacy", ""}, {"terms", ""}, {"settings", ""}}));
 }
 
 TEST_F(ParentPagesTest, EscapeClosesWhatIsOpenFirstAndNothingOnTheFirstProfile) {
@@ -107,7 +113,11 @@ TEST_F(ParentPagesTest, EscapeClosesWhatIsOpenFirstAndNothingOnTheFirstProfile) 
   ASSERT_NE(Find("parent-language-popup"), nullptr);
   Key(engine::uitk::Key::Escape);
   EXPECT_EQ(Find("parent-language-popup"), nullptr);
-  View().Confirm({.title = "Sign out?", .text = "", .action = "confirm-signout", .argument = "", .typedWord = ""});
+  View().Confirm({.title = "Sign out?",
+                  .text = "",
+                  .action = "confirm-signout",
+                  .argument = "",
+                  .typedWord = ""});
   test.Step();
   Key(engine::uitk::Key::Escape);
   EXPECT_EQ(Find("parent-confirmation"), nullptr);
@@ -122,8 +132,11 @@ TEST_F(ParentPagesTest, EscapeClosesWhatIsOpenFirstAndNothingOnTheFirstProfile) 
 
 TEST_F(ParentPagesTest, ConfirmationWithATypedWordOpensOnlyForThatWord) {
   Show(ParentSettingsPage::ParentAccount);
-  View().Confirm({.title = "Delete parent account?", .text = "This cannot be undone.",
-                  .action = "confirm-delete-parent", .argument = "", .typedWord = "DELETE"});
+  View().Confirm({.title = "Delete parent account?",
+                  .text = "This cannot be undone.",
+                  .action = "confirm-delete-parent",
+                  .argument = "",
+                  .typedWord = "DELETE"});
   test.Step();
   ASSERT_TRUE(backend.SaveScreenshot("/tmp/pv_confirm.png"));
   auto* word = Panel().root().Q<engine::uitk::TextField>("parent-confirm-word");

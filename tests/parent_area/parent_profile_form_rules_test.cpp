@@ -7,8 +7,11 @@
 namespace {
 
 ParentChildProfile Draft() {
-  return ParentChildProfile{.id = "profile_0123456789abcdef0123456789abcdef", .name = "", .age = 0,
-                            .avatar = 3, .hasAge = false};
+  return ParentChildProfile{.id = "profile_0123456789abcdef0123456789abcdef",
+                            .name = "",
+                            .age = 0,
+                            .avatar = 3,
+                            .hasAge = false};
 }
 
 constexpr const char* kNoName = "Please enter a name or nickname.";
@@ -71,7 +74,11 @@ TEST(ParentProfileFormRulesTest, AnIdTheListRefusesFailsEverySave) {
 
 TEST(ParentProfileFormRulesTest, NewIdsHaveTheSharedListsForm) {
   std::string id = ParentProfileFormRules::NewProfileId();
-  EXPECT_TRUE(ParentProfileFormRules::Check(ParentChildProfile{.id = id, .name = "", .age = 0, .avatar = 0, .hasAge = false}, "Mia", "").ok()) << id;
+  EXPECT_TRUE(ParentProfileFormRules::Check(
+                  ParentChildProfile{.id = id, .name = "", .age = 0, .avatar = 0, .hasAge = false},
+                  "Mia", "")
+                  .ok())
+      << id;
   EXPECT_NE(id, ParentProfileFormRules::NewProfileId());
 }
 

@@ -11,7 +11,9 @@ constexpr const char* kMia = "profile_0123456789abcdef0123456789abcdef";
 
 class ParentProfileFormViewTest : public ParentViewTest {
  protected:
-  engine::uitk::TextField* Field(const char* name) { return Panel().root().Q<engine::uitk::TextField>(name); }
+  engine::uitk::TextField* Field(const char* name) {
+    return Panel().root().Q<engine::uitk::TextField>(name);
+  }
   void Type(const char* name, const char* age) {
     Field("parent-child-name")->SetValue(name);
     Field("parent-child-age")->SetValue(age);
@@ -34,7 +36,8 @@ TEST_F(ParentProfileFormViewTest, FirstProfileWaitsForTheProfilesThenOffersTheFo
   EXPECT_TRUE(Shows("Let’s reconnect your account"));
   EXPECT_EQ(Find("parent-first-profile-skip"), nullptr);
   ClickReading("Sign in");
-  EXPECT_EQ(actions, (std::vector<Action>{{"reload-profiles", ""}, {"skip-first-profile", ""}, {"signin", ""}}));
+  EXPECT_EQ(actions, (std::vector<Action>{
+                         {"reload-profiles", ""}, {"skip-first-profile", ""}, {"signin", ""}}));
 
   bindings->FirstProfileId = [] { return std::string("profile_00000000000000000000000000000001"); };
   snapshot.ProfilesLoaded = true;
@@ -115,8 +118,10 @@ TEST_F(ParentProfileFormViewTest, EditingAChildKeepsItsDetailsAndOffersDelete) {
 
 TEST_F(ParentProfileFormViewTest, WhileBusyTheFormDoesNothing) {
   snapshot.ProfilesLoaded = true;
-  View().PresentProfile(snapshot, ParentChildProfile{.id = kMia, .name = "Leo", .age = 0, .avatar = 1, .hasAge = false},
-                        ProfileFormPage::Edit);
+  View().PresentProfile(
+      snapshot,
+      ParentChildProfile{.id = kMia, .name = "Leo", .age = 0, .avatar = 1, .hasAge = false},
+      ProfileFormPage::Edit);
   test.Step();
   View().SetBusy(true);
   test.Step();
@@ -138,7 +143,8 @@ TEST_F(ParentProfileFormViewTest, NewSnapshotsAndLanguageChangesLeaveATypedFormA
   test.Step();
   EXPECT_EQ(Field("parent-child-name"), before);
   EXPECT_EQ(before->value(), "Noé");
-  View().SetMessage("Your profiles changed on another device. Reload your profiles before trying again.");
+  View().SetMessage(
+      "Your profiles changed on another device. Reload your profiles before trying again.");
   test.Step();
   EXPECT_FALSE(FormMessage().empty());
   EXPECT_FALSE(Find("parent-message")->displayed());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "membership/collection/membership_collection_runtime.h"
 #include "parent_view_fixture.h"
 
 namespace parent_area_tests {
@@ -30,6 +34,32 @@ TEST_F(ParentViewTest, SettingsPageShowsItsRowsAndSendsTheirActions) {
     Click(c.element);
     EXPECT_EQ(actions, std::vector<Action>{c.sent}) << c.element;
   }
+}
+
+}  // namespace
+}  // namespace parent_area_tests
+
+namespace parent_area_tests {
+namespace {
+
+TEST_F(ParentViewTest, IncludedAppsOpenThisAppInAnyCaseAndGetTheOthers) {
+  const auto& apps = MembershipCollectionRuntime::Current().apps;
+  ASSERT_GE(apps.size(), 2u);
+  std::string own = apps[0].id;
+  std::transform(own.begin(), own.end(), own.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  bindings->AppId = own;
+  Show(ParentSettingsPage::Settings);
+  ASSERT_NE(Find("parent-app-" + apps[0].id), nullptr);
+  EXPECT_TRUE(Shows(apps[0].name));
+  auto* open = static_cast<engine::uitk::Button*>(Find("parent-store-" + apps[0].id));
+  auto* get = static_cast<engine::uitk::Button*>(Find("parent-store-" + apps[1].id));
+  EXPECT_EQ(open->text(), "Open");
+  EXPECT_TRUE(open->HasClass("jx-store-open"));
+  EXPECT_EQ(get->text(), "Get");
+  Click(*open);
+  Click(*get);
+  EXPECT_EQ(actions, (std::vector<Action>{{"open-app", apps[0].id}, {"get-app", apps[1].id}}));
 }
 
 }  // namespace

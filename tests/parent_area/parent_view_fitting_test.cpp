@@ -27,7 +27,8 @@ TEST(ParentViewFittingTest, ReferenceWidthFollowsTheScreensShape) {
 TEST(ParentViewFittingTest, ThumbIsHiddenWhileTheContentFits) {
   EXPECT_FALSE(ParentViewFitting::ScrollThumb(0, 400, 400, 401, 0));  // within one unit
   EXPECT_FALSE(ParentViewFitting::ScrollThumb(0, 400, 0, 900, 0));
-  EXPECT_FALSE(ParentViewFitting::ScrollThumb(0, std::numeric_limits<float>::quiet_NaN(), 400, 900, 0));
+  EXPECT_FALSE(
+      ParentViewFitting::ScrollThumb(0, std::numeric_limits<float>::quiet_NaN(), 400, 900, 0));
   EXPECT_TRUE(ParentViewFitting::ScrollThumb(0, 400, 400, 402, 0));
 }
 
@@ -39,7 +40,8 @@ TEST(ParentViewFittingTest, ThumbFollowsTheOffsetAndKeepsItsLeastSize) {
   auto longPage = ParentViewFitting::ScrollThumb(0, 400, 400, 100000, 1e9f);
   ASSERT_TRUE(longPage);
   EXPECT_EQ(longPage->height, ParentViewFitting::kThumbMin);
-  EXPECT_EQ(longPage->top, 400 - ParentViewFitting::kThumbMin);  // an offset past the end is the end
+  EXPECT_EQ(longPage->top,
+            400 - ParentViewFitting::kThumbMin);  // an offset past the end is the end
   auto top = ParentViewFitting::ScrollThumb(0, 400, 400, 100000, -50);
   EXPECT_EQ(top->top, 0);
 }

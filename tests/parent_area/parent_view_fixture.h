@@ -70,7 +70,8 @@ class ParentViewTest : public ::testing::Test {
   // The first button that reads `text` (underlined ones too).
   engine::uitk::Button* ButtonReading(std::string_view text) {
     for (auto* button : Panel().root().QueryType<engine::uitk::Button>())
-      if (button->text() == text || button->text() == "<u>" + std::string(text) + "</u>") return button;
+      if (button->text() == text || button->text() == "<u>" + std::string(text) + "</u>")
+        return button;
     return nullptr;
   }
   void ClickReading(std::string_view text) {
@@ -101,8 +102,11 @@ class ParentViewTest : public ::testing::Test {
   }
 
   static ParentChildProfile Child(std::string hex, std::string name, int avatar = 0) {
-    return ParentChildProfile{.id = "profile_" + hex, .name = std::move(name), .age = 0,
-                              .avatar = avatar, .hasAge = false};
+    return ParentChildProfile{.id = "profile_" + hex,
+                              .name = std::move(name),
+                              .age = 0,
+                              .avatar = avatar,
+                              .hasAge = false};
   }
 
   testing_support::TestRuntime test;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -111,7 +112,8 @@ void SdlBackend::QueueTypedText(const SDL_Event& event) {
 }
 
 void SdlBackend::EarlyUpdate() {
-  pacer_.FrameStarted(FramePacer::Clock::now());
+  frameStart_ = FramePacer::Clock::now();
+  pacer_.FrameStarted(frameStart_);
   presentedThisFrame_ = false;
   FollowTextInput();
   SDL_Event event;
@@ -181,6 +183,10 @@ void SdlBackend::Present(const DrawList& list) {
   if (!drawn && !drawFailing_) Log::Error("SDL: drawing the frame failed: " + error);
   drawFailing_ = !drawn;
   SDL_RenderPresent(renderer_);
+  if (frameLog_) {
+    frameLog_->Presented(std::chrono::system_clock::now(), FramePacer::Clock::now() - frameStart_,
+                         runtime_.activeScene().name());
+  }
   // A frame that failed is tried again, even if nothing changes.
   pixelsLost_ = !drawn;
   presentedThisFrame_ = true;

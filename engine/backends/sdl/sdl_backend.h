@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/frame_log.h"
 #include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_pointer_translator.h"
 #include "engine/core/runtime_system.h"
@@ -26,7 +27,8 @@ struct SdlBackendOptions {
 // pointers go to the input queue, closing the window asks the runtime to quit, minimising and
 // restoring pause and resume the game, focus changes are passed on, and the window's size in
 // pixels is the screen's size. A frame that would show what the window shows already is not drawn,
-// and frames are paced to the display's refresh.
+// and frames are paced to the display's refresh. With $HORLUNE_FRAME_LOG set, every present is
+// written to that file (see FrameLog).
 class SdlBackend : public RuntimeSystem, public RenderTarget {
  public:
   // Opens the window and adds the backend, the event system and the render system; null with an
@@ -57,6 +59,8 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
   std::unique_ptr<DrawListRenderer> drawer_;
   SdlPointerTranslator pointers_;
   FramePacer pacer_;
+  std::unique_ptr<FrameLog> frameLog_ = FrameLog::FromEnvironment();
+  FramePacer::Clock::time_point frameStart_;
   bool minimised_ = false;
   bool drawFailing_ = false;
   // Shown again, exposed or resized: the window needs its frame even if nothing in it changed.

@@ -15,6 +15,11 @@ KeyInput::Code CodeOf(SDL_Keycode key) {
     case SDLK_RIGHT: return KeyInput::Code::Right;
     case SDLK_HOME: return KeyInput::Code::Home;
     case SDLK_END: return KeyInput::Code::End;
+    case SDLK_UP: return KeyInput::Code::Up;
+    case SDLK_DOWN: return KeyInput::Code::Down;
+    case SDLK_PAGEUP: return KeyInput::Code::PageUp;
+    case SDLK_PAGEDOWN: return KeyInput::Code::PageDown;
+    case SDLK_SPACE: return KeyInput::Code::Space;
     default: return KeyInput::Code::None;
   }
 }

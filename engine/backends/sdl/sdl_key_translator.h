@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// Turns SDL's text input (UTF-8, whole words from the input method) and the editing keys into
-// key input; every other event gives none.
+// Turns SDL's text input (UTF-8, whole words from the input method), the editing keys and the
+// scrolling keys into key input; every other event gives none. Space comes twice while text input
+// is on: as a key and as typed text.
 class SdlKeyTranslator {
  public:
   static std::optional<KeyInput> Translate(const SDL_Event& event);

@@ -12,6 +12,7 @@ std::optional<PointerEvent> SdlPointerTranslator::Translate(const SDL_Event& eve
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
       return FromMouse(event, metrics);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -30,6 +31,15 @@ std::optional<PointerEvent> SdlPointerTranslator::FromMouse(const SDL_Event& eve
   auto toScreen = [&](int x, int y) {
     return Vec2{x * scaleX, (metrics.windowHeight - y) * scaleY};
   };
+  if (event.type == SDL_MOUSEWHEEL) {
+    const SDL_MouseWheelEvent& wheel = event.wheel;
+    if (wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+    // A "natural scrolling" setting reports the steps the other way round.
+    float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    PointerEvent scroll{PointerEvent::Kind::Scroll, Input::kMousePointerId, toScreen(wheel.mouseX, wheel.mouseY)};
+    scroll.scrollDelta = {wheel.preciseX * sign, wheel.preciseY * sign};
+    return scroll;
+  }
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
     return PointerEvent{PointerEvent::Kind::Move, Input::kMousePointerId,
