@@ -25,6 +25,8 @@ constexpr float kButtonSpacing = 222.0f;
 // The words stand on the left half of the pop-up, the number pad on the right.
 constexpr float kTextColumnX = -370.0f;
 constexpr float kTextColumnWidth = 660.0f;
+// The words' white box is about 630 wide; the words keep a margin inside it.
+constexpr float kWordsWidth = 560.0f;
 constexpr float kScreenMargin = 30.0f;
 
 void AddClickSound(engine::GameObject* button, const char* clip) {
@@ -94,6 +96,7 @@ engine::GameObject* BuildAuthParent(engine::GameObject* root) {
   gate->titleText = MakeGateText("parentgate_title", popUp, 130, 90, 68, kInk);
   gate->instructionText = MakeGateText("parentgate_instruction", popUp, 26, 92, 42, kCalm);
   gate->parentalCheck = MakeGateText("ParentalCheck", popUp, -110, 140, 72, kWords);
+  gate->parentalCheck->transform().SetSizeDelta({kWordsWidth, 140});
   // The words line is set in code; break marks would only get in the way of its separators.
   gate->parentalCheck->SetSupportRichText(false);
   BuildNumberButtons(popUp, *gate);

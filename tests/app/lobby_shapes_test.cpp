@@ -7,8 +7,13 @@
 #include "app/root/central_control.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/canvas.h"
+#include "engine/render/text.h"
 #include "lobby_run.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_fonts.h"
+#include "services/language/language_setting.h"
 
 namespace {
 
@@ -78,6 +83,32 @@ TEST(LobbyShapeTest, TheWholeParentGateIsOnScreenAtEveryShape) {
       EXPECT_LE(box.right, shape.width) << part;
       EXPECT_LE(box.top, shape.height) << part;
     }
+  }
+}
+
+TEST(LobbyShapeTest, TheWidestJapaneseWordsStayInsideTheirBoxAtEveryShape) {
+  for (Shape shape : kShapes) {
+    SCOPED_TRACE(Named(shape));
+    lobby_testing::LobbyRun run;
+    engine::Prefs::SetInt(LanguageCatalog::kLanguagePref, LanguageCatalog::ByCode("ja").Index);
+    run.MakeRoot();
+    engine::Screen::SetSize(shape.width, shape.height);
+    run.OpenLobby();
+    LanguageSetting::initJsonTranslationFile();
+    LanguageFonts::ApplyScene();
+    ParentAuth& gate = *run.root().parentAuth();
+    gate.readyAuth(nullptr);
+    run.test.StepSeconds(1.5f);
+    const std::string words = ParentAuth::GateWord(3) + ParentAuth::GateSeparator() +
+                              ParentAuth::GateWord(6) + ParentAuth::GateSeparator() +
+                              ParentAuth::GateWord(9);
+    ASSERT_EQ(words, "さん、ろく、きゅう");
+    gate.parentalCheck->SetText(words);
+    run.test.Step();
+    const engine::TextLayout& layout = gate.parentalCheck->layout();
+    EXPECT_TRUE(layout.fits);
+    // Inside their rectangle, which is 560 wide in a box of about 630: a margin either side.
+    EXPECT_LE(gate.parentalCheck->transform().rect().width, 570.0f);
   }
 }
 
