@@ -22,7 +22,7 @@ void CityControlManager::HandleClock() {
   hour = now.hour;
   min = now.minute;
   const DayNightAlphas alphas = DayNightAlphasAt(hour, min);
+  dusk.Show(alphas);
   if (alphas.night) SetLayerAlpha(nights, *alphas.night);
-  if (alphas.evening) SetLayerAlpha(evenings, *alphas.evening);
   Invoke(&CityControlManager::HandleClock, 1.0f);
 }

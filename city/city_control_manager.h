@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "city/dusk_layers.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -89,8 +90,8 @@ class CityControlManager : public engine::Component {
   std::vector<engine::Ref<engine::AudioSource>> sfxAudioSource;
   std::vector<std::shared_ptr<const engine::AudioClip>> sfxAudioClips;
   std::vector<engine::Ref<CityFirework>> fireworks;
-  // Day and night.
-  std::vector<engine::Ref<engine::SpriteRenderer>> evenings;
+  // Day and night: the sky and the tint, and the lit windows that glow at night.
+  DuskLayers dusk;
   std::vector<engine::Ref<engine::SpriteRenderer>> nights;
   engine::Ref<engine::Text> timeText;
   // The tutorial.

@@ -14,6 +14,7 @@
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/sprites.h"
 #include "services/input/movement_utils.h"
 #include "services/language/language_translation.h"
 
@@ -44,20 +45,14 @@ engine::SpriteRenderer* ViewLayer(const char* name, GameObject* camera, const ch
 
 // Sky, tints and the touch area travel with the camera, so they always fill the view.
 void BuildCameraLayers(GameObject* camera, CityControlManager& control) {
-  ViewLayer("Sky", camera, "Scene/sky_day", 60, -100);
-  engine::SpriteRenderer* eveningSky =
-      ViewLayer("EveningSky", camera, "Scene/sky_evening", 59, -99);
-  engine::SpriteRenderer* nightSky = ViewLayer("NightSky", camera, "Scene/sky_night", 58, -98);
-  engine::SpriteRenderer* eveningTint =
-      ViewLayer("EveningTint", camera, "Scene/tint_evening", 20, 0, "Low");
-  engine::SpriteRenderer* nightTint =
-      ViewLayer("NightTint", camera, "Scene/tint_night", 20, 1, "Low");
-  control.evenings = {eveningSky, eveningTint};
-  control.nights = {nightSky, nightTint};
-  for (auto* layer : {eveningSky, eveningTint, nightSky, nightTint}) {
-    layer->SetColor({1, 1, 1, 0});
-    layer->SetEnabled(false);
-  }
+  engine::SpriteRenderer* sky = ViewLayer("Sky", camera, "Scene/sky_day", 60, -100);
+  engine::SpriteRenderer* tint = ViewLayer("Tint", camera, "Scene/tint_evening", 20, 0, "Low");
+  control.dusk.Attach(sky, tint,
+                      {.daySky = sky->sprite(),
+                       .eveningSky = engine::Sprites::Load(Art("Scene/sky_evening")),
+                       .nightSky = engine::Sprites::Load(Art("Scene/sky_night")),
+                       .eveningTint = tint->sprite(),
+                       .nightTint = engine::Sprites::Load(Art("Scene/tint_night"))});
 
   // Behind every item: a press here pans the town.
   GameObject* touch = GameObject::Create("TouchArea", camera);

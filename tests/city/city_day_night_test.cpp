@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "city/camera_move.h"
 #include "city/city_animation_control.h"
 #include "city/city_control_manager.h"
 #include "city/day_night_tint.h"
 #include "city/local_clock.h"
+#include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "support/city_run.h"
@@ -16,8 +19,11 @@ namespace {
 
 using testing_support::CityRun;
 
-float Alpha(const std::vector<engine::Ref<engine::SpriteRenderer>>& layer) {
-  return layer.front()->color().a;
+// The sky and the tint objects that travel with the camera.
+engine::SpriteRenderer& CameraLayer(const std::string& name) {
+  engine::GameObject* layer = engine::GameObject::Find("Main Camera/" + name);
+  if (!layer) throw std::runtime_error("no " + name + " on the camera");
+  return *layer->GetComponent<engine::SpriteRenderer>();
 }
 
 TEST(CityDayNight, LayersFollowTheHour) {
@@ -40,13 +46,13 @@ TEST(CityDayNight, LayersFollowTheHour) {
 TEST(CityDayNight, TheSceneTintsByTheInjectedClockAndKeepsUp) {
   CityRun run({.hour = 5, .minute = 30});
   run.Enter();
-  EXPECT_FLOAT_EQ(Alpha(run.city().nights), 0.5f);
-  EXPECT_FLOAT_EQ(Alpha(run.city().evenings), 0.0f);
+  EXPECT_FLOAT_EQ(run.city().dusk.night(), 0.5f);
+  EXPECT_FLOAT_EQ(run.city().dusk.evening(), 0.0f);
   EXPECT_EQ(run.city().timeText->text(), "05:30 AM");
   run.SetLocalTime(19, 15);
   run.test.StepSeconds(1.1f);
-  EXPECT_FLOAT_EQ(Alpha(run.city().evenings), 0.75f);
-  EXPECT_FLOAT_EQ(Alpha(run.city().nights), 0.25f);
+  EXPECT_FLOAT_EQ(run.city().dusk.evening(), 0.75f);
+  EXPECT_FLOAT_EQ(run.city().dusk.night(), 0.25f);
   EXPECT_EQ(run.city().timeText->text(), "07:15 PM");
   // Every glowing window is part of the night layer.
   for (const auto& glow : run.city().nights) EXPECT_FLOAT_EQ(glow->color().a, 0.25f);
@@ -55,8 +61,37 @@ TEST(CityDayNight, TheSceneTintsByTheInjectedClockAndKeepsUp) {
 TEST(CityDayNight, EnteringAtDuskLeavesTheNightAsTheSceneHasIt) {
   CityRun run({.hour = 17, .minute = 30});
   run.Enter();
-  EXPECT_FLOAT_EQ(Alpha(run.city().evenings), 0.5f);
-  EXPECT_FLOAT_EQ(Alpha(run.city().nights), 0.0f);
+  EXPECT_FLOAT_EQ(run.city().dusk.evening(), 0.5f);
+  EXPECT_FLOAT_EQ(run.city().dusk.night(), 0.0f);
+}
+
+TEST(CityDayNight, OneSkyAndOneTintArePreparedOnlyWhenTheMinuteMovesThem) {
+  CityRun run({.hour = 12, .minute = 0});
+  run.Enter();
+  engine::SpriteRenderer& sky = CameraLayer("Sky");
+  engine::SpriteRenderer& tint = CameraLayer("Tint");
+  const auto daySky = sky.sprite();
+  EXPECT_FALSE(tint.enabled());
+  run.SetLocalTime(19, 15);
+  run.test.StepSeconds(1.1f);
+  EXPECT_TRUE(tint.enabled());
+  EXPECT_FLOAT_EQ(tint.color().a, 1.0f);
+  EXPECT_NE(sky.sprite(), daySky);
+  // Seconds within the same minute prepare nothing again.
+  const int prepared = run.city().dusk.preparations();
+  const auto duskSky = sky.sprite();
+  run.test.StepSeconds(5.0f);
+  EXPECT_EQ(run.city().dusk.preparations(), prepared);
+  EXPECT_EQ(sky.sprite(), duskSky);
+  run.SetLocalTime(19, 16);
+  run.test.StepSeconds(1.1f);
+  EXPECT_EQ(run.city().dusk.preparations(), prepared + 1);
+  EXPECT_NE(sky.sprite(), duskSky);
+  // By day the day sky itself shows again and the tint goes.
+  run.SetLocalTime(12, 0);
+  run.test.StepSeconds(1.1f);
+  EXPECT_EQ(sky.sprite(), daySky);
+  EXPECT_FALSE(tint.enabled());
 }
 
 TEST(CityDayNight, TwelveHourClockText) {
