@@ -176,11 +176,13 @@ void MembershipAccountView::ApplyModeVisibility() {
   Visible(*back_, mode_ == "add-email" || mode_ == "reset" || (mode_ == "email" && emailSetup_));
   Visible(*close_, canClose_);
   Visible(*signOut_, true);
-  // The back link heads the card, except in add-email where it follows the form.
-  // A move, not a removal: opened from another screen's click, the card is built while that
-  // click is being delivered, when removals wait and hand nothing back.
-  int form = form_->IndexInParent() - (back_->IndexInParent() < form_->IndexInParent() ? 1 : 0);
-  back_->MoveTo(*card_, mode_ == "add-email" ? form + 1 : 0);
+  // The back link heads the card, except in add-email where it follows the form. A move, not a
+  // removal: opened from another screen's click, the card is built while that click is being
+  // delivered, when removals wait. A move counts its place among the others, without itself.
+  const int formAt = form_->IndexInParent();
+  back_->MoveTo(*card_, mode_ != "add-email"                   ? 0
+                        : back_->IndexInParent() < formAt ? formAt
+                                                          : formAt + 1);
 }
 
 void MembershipAccountView::ApplyModeTexts() {

@@ -5,9 +5,10 @@
 
 namespace engine {
 
-// One thing typed at the keyboard: composed text (already whole, in UTF-8), or an editing key.
+// One thing typed at the keyboard: composed text (already whole, in UTF-8), an editing key, or a
+// paste (Ctrl+V, Shift+Insert) of the clipboard's text.
 struct TextInputEvent {
-  enum class Kind { Text, Backspace, Submit };
+  enum class Kind { Text, Backspace, Submit, Paste };
   Kind kind = Kind::Text;
   std::string text;
 };

@@ -10,6 +10,7 @@ namespace engine {
 struct KeyInput {
   enum class Code {
     None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, PageUp, PageDown, Space,
+    Paste,  // Ctrl+V or Shift+Insert
   };
   Code code = Code::None;
   bool shift = false;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/text_input_queue.h"
+#include "engine/platform/clipboard.h"
 #include "engine/render/text.h"
 #include "engine/render/utf8_text.h"
 
@@ -85,6 +86,9 @@ void InputField::Apply(const TextInputEvent& event) {
       break;
     case TextInputEvent::Kind::Submit:
       DeactivateInputField();
+      break;
+    case TextInputEvent::Kind::Paste:
+      Append(Clipboard::PasteText());
       break;
   }
 }

@@ -241,7 +241,7 @@ void Panel::PointerUp(Vec2 point, int pointerId) {
 void Panel::PointerMove(Vec2 point) {
   TreeChanges::Hold hold;
   SetHovered(Pick(point));
-  if (pressed_ && (point - pressPoint_).Length() * scale() >= EventSystem::kDragThreshold) dragged_ = true;
+  if (pressed_ && (point - pressPoint_).Length() * scale() >= EventSystem::DragThreshold()) dragged_ = true;
   Element* target = pressed_ ? pressed_ : hovered_;
   if (!target) return;
   UiEvent move{.type = EventType::PointerMove, .target = target};
@@ -449,6 +449,7 @@ Key KeyOf(KeyInput::Code code) {
     case KeyInput::Code::PageUp: return Key::PageUp;
     case KeyInput::Code::PageDown: return Key::PageDown;
     case KeyInput::Code::Space: return Key::Space;
+    case KeyInput::Code::Paste: return Key::Paste;
     case KeyInput::Code::None: break;
   }
   return Key::None;

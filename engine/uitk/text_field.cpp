@@ -1,6 +1,7 @@
 #include "engine/uitk/text_field.h"
 
 #include "engine/core/text_input_queue.h"
+#include "engine/platform/clipboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,11 +140,14 @@ void TextField::Erase(std::size_t from, std::size_t to) {
 void TextField::Key(UiEvent& event) {
   // The keys a field edits with are its own: they do not also scroll a view around it.
   static constexpr engine::uitk::Key kOwn[] = {Key::Backspace, Key::Delete, Key::Left, Key::Right,
-                                               Key::Home, Key::End, Key::Space};
+                                               Key::Home, Key::End, Key::Space, Key::Paste};
   if (std::find(std::begin(kOwn), std::end(kOwn), event.key) != std::end(kOwn)) event.StopPropagation();
   bool selection = anchor_ != caret_;
   auto [from, to] = std::minmax(anchor_, caret_);
   switch (event.key) {
+    case Key::Paste:
+      Insert(Clipboard::PasteText());
+      break;
     case Key::Backspace:
       if (selection) Erase(from, to);
       else if (caret_ > 0) Erase(UtfText::Previous(value_, caret_), caret_);

@@ -8,8 +8,9 @@
 namespace engine::uitk {
 
 // A one-line text entry with a label above it. Typed text arrives whole from the input method
-// (so composed CJK text is one insertion); Backspace and Delete remove one code point; the
-// limit counts UTF-16 units and never splits a code point; a password field shows dots.
+// (so composed CJK text is one insertion); Backspace and Delete remove one code point; a paste
+// inserts the clipboard's text made one line; the limit counts UTF-16 units and never splits a
+// code point; a password field shows dots.
 class TextField : public Element {
  public:
   explicit TextField(std::string label = "", std::string name = "");

@@ -27,7 +27,7 @@ enum class EventType {
 
 enum class Phase { TrickleDown, AtTarget, BubbleUp };
 
-enum class Key { None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, PageUp, PageDown, Space };
+enum class Key { None, Tab, Escape, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, PageUp, PageDown, Space, Paste };
 
 // One event on its way from the root down to the target and back up. Positions are panel
 // units from the panel's top-left corner.

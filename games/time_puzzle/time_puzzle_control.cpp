@@ -1,17 +1,19 @@
 #include "games/time_puzzle/time_puzzle_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
-#include "engine/core/log_text.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "games/clock/clock_face.h"
@@ -53,6 +55,7 @@ void TimePuzzleControl::Start() {
   SetAlpha(clockMinute.get(), 0.0f);
   SetAlpha(clockHour.get(), 0.0f);
   if (clock) clockPosition = clock->transform().localPosition().xy();
+  if (tray) trayPosition = tray->transform().localPosition().xy();
   isFirst = true;
   SetHintShown(false);
   if (puzzleStore.size() < 3 || std::any_of(puzzleStore.begin(), puzzleStore.end(),
@@ -262,8 +265,15 @@ void TimePuzzleControl::AnimateToCenter() {
   const float t = std::clamp(animationCount[3], 0.0f, 1.0f);
   clockPosition.x = Lerp(clockPosition.x, 0.0f, t);
   if (clock) clock->transform().SetLocalPosition({clockPosition.x, clockPosition.y, 0});
+  // The empty tray makes way, at the same pace.
+  trayPosition.x = Lerp(trayPosition.x, kTrayExitX, t);
+  if (tray) tray->transform().SetLocalPosition({trayPosition.x, trayPosition.y, 0});
   animationCount[3] += kStepSeconds / 2.0f;
-  if (animationCount[3] < 1.0f) Invoke(&TimePuzzleControl::AnimateToCenter, kStepSeconds);
+  if (animationCount[3] < 1.0f) {
+    Invoke(&TimePuzzleControl::AnimateToCenter, kStepSeconds);
+    return;
+  }
+  if (tray) tray->SetActive(false);
 }
 
 void TimePuzzleControl::randomClock() {
@@ -271,14 +281,21 @@ void TimePuzzleControl::randomClock() {
   const std::int32_t hours = engine::Random::Range(kShortestRunHours, kLongestRunHours + 1);
   const std::int32_t minutes = engine::Random::Range(0, 60);
   clockModel.SetCount(60 * hours + minutes);
+  runMinutes_ = clockModel.count();
   PlaySlot(kTickSlot);
   Invoke(&TimePuzzleControl::autoClock, kFirstRunStep);
 }
 
 void TimePuzzleControl::autoClock() {
-  if (clockModel.Step() == ClockFaceModel::StepResult::Ended) {
-    EndOfRun();
-    return;
+  const float share = engine::Time::deltaTime() / kRunSeconds;
+  const auto steps = std::max<std::int32_t>(
+      1, static_cast<std::int32_t>(std::ceil(static_cast<float>(runMinutes_) * share)));
+  for (std::int32_t step = 0; step < steps; ++step) {
+    if (clockModel.Step() == ClockFaceModel::StepResult::Ended) {
+      if (ClockFace* face = clockFace.get()) face->DrawHands(clockModel.finalAngle());
+      EndOfRun();
+      return;
+    }
   }
   if (ClockFace* face = clockFace.get()) face->DrawHands(clockModel.finalAngle());
   Invoke(&TimePuzzleControl::autoClock, 0.0f);
@@ -288,7 +305,7 @@ void TimePuzzleControl::EndOfRun() {
   if (engine::AudioSource* tick =
           audioSource.size() > kTickSlot ? audioSource[kTickSlot].get() : nullptr)
     tick->Stop();
-  Invoke(&TimePuzzleControl::PositiveVoice, voiceClockTime(kMadeAClockClip) + kAfterVoice);
+  Invoke(&TimePuzzleControl::PositiveVoice, voiceClockTime(kMadeAClockClip) + kBetweenVoices);
   ++completeCount;
   if (completeCount % std::max<std::int32_t>(1, numCorrect) != 0) return;
   completeCount = 0;
@@ -325,7 +342,7 @@ void TimePuzzleControl::PositiveVoice() {
     praise.clip = CommonUsed::feedbackClip("Positive");
     if (praise.clip) praise.Play();
   }
-  if (!rewarded) Invoke(&TimePuzzleControl::Transition, ClipLength(kPraiseSlot) + kAfterVoice);
+  if (!rewarded) Invoke(&TimePuzzleControl::Transition, ClipLength(kPraiseSlot) + kBetweenVoices);
 }
 
 void TimePuzzleControl::CompleteReward() {
@@ -347,10 +364,11 @@ void TimePuzzleControl::Transition() {
   const float t = std::clamp(animationCount[5], 0.0f, 1.0f);
   if (transition) {
     transition->SetActive(true);
-    transition->transform().SetLocalScale({kTransitionScale * t, kTransitionScale * t, 1});
+    transition->transform().SetLocalScale({kTransitionScale, kTransitionScale, 1});
+    if (auto* cover = transition->GetComponent<engine::SpriteRenderer>()) SetAlpha(cover, t);
   }
-  animationCount[5] += kStepSeconds;
-  if (animationCount[5] > 1.0f) {
+  animationCount[5] += 1.0f / kTransitionSteps;
+  if (animationCount[5] > 1.0f + 0.5f / kTransitionSteps) {
     animationCount[5] = 0.0f;
     engine::SceneManager::LoadScene(kPickerScene);
     return;

@@ -44,13 +44,20 @@ class TimePuzzleControl : public engine::Component,
   static constexpr int kAudioSlots = 7;
   static constexpr float kStepSeconds = 1.0f / 60.0f;
   static constexpr float kHintRest = 1.0f;
-  static constexpr float kAfterVoice = 0.5f;
   static constexpr float kExitAfterMeter = 2.5f;
   static constexpr float kRewardPollSeconds = 1.0f / 30.0f;
   static constexpr float kRewardPollStep = 0.01f;
   static constexpr float kRewardWaitEnd = 0.5f;
   static constexpr float kFirstRunStep = 0.01f;
-  static constexpr float kTransitionScale = 2600.0f;
+  // The cover that fades in over the whole screen on the way back to the picker.
+  static constexpr float kTransitionScale = 4000.0f;
+  static constexpr float kTransitionSteps = 30.0f;
+  // The finished clock runs its hours in this long, however far it goes, and the voices follow
+  // each other closely, so the picker is back a few seconds after the last piece.
+  static constexpr float kRunSeconds = 1.2f;
+  static constexpr float kBetweenVoices = 0.2f;
+  // Where the empty tray goes while the clock slides to the middle: off the right edge.
+  static constexpr float kTrayExitX = 2400.0f;
 
   // Finished puzzles since the last gift step, kept until the child uses the back button.
   static std::int32_t completeCount;
@@ -67,6 +74,7 @@ class TimePuzzleControl : public engine::Component,
   engine::Ref<ClockFace> clockFace;
   engine::Ref<engine::GameObject> clock;
   engine::Ref<engine::GameObject> transition;
+  engine::Ref<engine::GameObject> tray;
   engine::Ref<engine::GameObject> hintHand;
   std::array<engine::Ref<engine::GameObject>, 2> hintPosition;
   engine::Ref<PlayerUtils> controlCollid;
@@ -87,6 +95,7 @@ class TimePuzzleControl : public engine::Component,
   engine::Ref<engine::Collider2D> hitCollid;
   engine::Vec2 offSet{1, 1};
   engine::Vec2 clockPosition;
+  engine::Vec2 trayPosition;
   // The assembled clock runs without a half of the day.
   ClockFaceModel clockModel{PmCarry::Ignored};
   // Progress of [0] the slot fade, [1] the minute hand's fade-in, [2] the hour hand's, [3] the
@@ -135,4 +144,6 @@ class TimePuzzleControl : public engine::Component,
   void EndOfRun();
   void SetHintShown(bool shown);
   float ClipLength(int slot) const;
+  // Minutes the finished clock runs, spread over kRunSeconds.
+  std::int32_t runMinutes_ = 0;
 };

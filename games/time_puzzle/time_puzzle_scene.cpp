@@ -100,7 +100,7 @@ void BuildClock(GameObject* canvas, TimePuzzleControl& control) {
 }
 
 void BuildTray(GameObject* canvas, TimePuzzleControl& control) {
-  MakeSprite("Tray", canvas, Art("tray"), kTrayPosition, 100, 5);
+  control.tray = &MakeSprite("Tray", canvas, Art("tray"), kTrayPosition, 100, 5)->gameObject();
   GameObject* puzzles = GameObject::Create("Puzzles", canvas);
   puzzles->transform().SetLocalPosition(kTrayPosition);
   engine::SpriteRenderer* loose = MakeSprite("puzzle", puzzles, "", {}, kLoosePieceScale, 20);

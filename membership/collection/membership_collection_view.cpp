@@ -77,6 +77,7 @@ void Rounded(ui::Style& style, float radius) {
 ui::Label* AddText(ui::Element& parent, const std::string& text, std::string name, float size,
                    engine::Color color) {
   auto* label = parent.Add<ui::Label>(text, std::move(name));
+  label->SetRichText(ui::RichText::Off);
   ui::Style& style = label->inlineStyle();
   style.picking = ui::Picking::Ignore;
   style.fontSize = size;
@@ -175,7 +176,7 @@ void MembershipCollectionView::Render() {
 }
 
 ui::Element* MembershipCollectionView::AddTile(const MembershipCollectionApp& app, int copy,
-                                               std::string_view styleClass) {
+                                               std::string tooltip, std::string_view styleClass) {
   std::string name = "collection-app-" + app.id + (copy > 0 ? "-loop" : "");
   const std::optional<std::string> link = app.StoreUrl();
   ui::Element* tile = nullptr;
@@ -188,6 +189,7 @@ ui::Element* MembershipCollectionView::AddTile(const MembershipCollectionApp& ap
     tile->inlineStyle().picking = ui::Picking::Ignore;
   }
   if (!styleClass.empty()) tile->AddClass(std::string(styleClass));
+  tile->SetTooltip(std::move(tooltip));
   Bare(*tile);
   return tile;
 }
@@ -203,11 +205,11 @@ void MembershipCollectionView::DrawRow(const std::vector<MembershipCollectionApp
 
   track_ = Add<ui::Element>("collection-track");
   track_->inlineStyle().picking = ui::Picking::Ignore;
-  trackLeft_ = loops || AlignStart() ? 0.0f : (size.x - content) / 2;
-  Place(*track_, trackLeft_, 0, pitch * tiles, size.y);
+  const float trackLeft = loops || AlignStart() ? 0.0f : (size.x - content) / 2;
+  Place(*track_, trackLeft, 0, pitch * tiles, size.y);
   for (int i = 0; i < tiles; ++i) {
     const MembershipCollectionApp& app = apps[i % count];
-    ui::Element* tile = AddTile(app, i / count, "");
+    ui::Element* tile = AddTile(app, i / count, MembershipText::T(app.name), "");
     Place(*tile, pitch * i, 0, sizes.tileWidth, size.y);
     tile->inlineStyle().alignItems = ui::Align::Center;
     tile->inlineStyle().justifyContent =
@@ -244,11 +246,10 @@ void MembershipCollectionView::DrawList(const std::vector<MembershipCollectionAp
 
   track_ = Add<ui::Element>("collection-track");
   track_->inlineStyle().picking = ui::Picking::Ignore;
-  trackLeft_ = 0;
   Place(*track_, 0, 0, size.x, row * rows);
   for (int i = 0; i < rows; ++i) {
     const MembershipCollectionApp& app = apps[i % count];
-    ui::Element* line = AddTile(app, i / count, "collection-row");
+    ui::Element* line = AddTile(app, i / count, app.name, "collection-row");
     Place(*line, 0, row * i, size.x, row);
     ui::Style& lineStyle = line->inlineStyle();
     lineStyle.flexDirection = ui::FlexDirection::Row;
@@ -274,6 +275,7 @@ void MembershipCollectionView::DrawList(const std::vector<MembershipCollectionAp
       ui::Label* label = AddText(*text, MembershipText::T(shown), name, fontSize, color);
       label->inlineStyle().textAlign = engine::TextAnchor::MiddleLeft;
       label->inlineStyle().whiteSpace = ui::WhiteSpace::NoWrap;
+      label->inlineStyle().textOverflow = ui::TextOverflow::Ellipsis;
       label->inlineStyle().margin[ui::kTop] = Length::Px(gap);
     }
   }
@@ -361,11 +363,6 @@ void MembershipCollectionView::ApplyOffset() {
   if (const ui::Panel* owner = panel(); owner && owner->scale() > 0) {
     offset = RoundHalfEven(offset * owner->scale()) / owner->scale();
   }
-  ui::Style& style = track_->inlineStyle();
-  if (span_.horizontal) {
-    style.inset[ui::kLeft] = Length::Px(trackLeft_ - offset);
-  } else {
-    style.inset[ui::kTop] = Length::Px(-offset);
-  }
-  track_->MarkDirtyLayout();
+  // Slid, not laid out again: a moving strip only redraws.
+  track_->SetTranslate(span_.horizontal ? engine::Vec2{-offset, 0} : engine::Vec2{0, -offset});
 }

@@ -60,7 +60,7 @@ class MembershipCollectionView : public engine::uitk::Element {
   void DrawRow(const std::vector<MembershipCollectionApp>& apps, engine::Vec2 size);
   void DrawList(const std::vector<MembershipCollectionApp>& apps, engine::Vec2 size);
   engine::uitk::Element* AddTile(const MembershipCollectionApp& app, int copy,
-                                 std::string_view styleClass);
+                                 std::string tooltip, std::string_view styleClass);
   void StartScroll(Span span);
   void StopScroll();
   void Tick();
@@ -72,7 +72,6 @@ class MembershipCollectionView : public engine::uitk::Element {
   OpenApp openApp_;
   std::string drawn_;
   engine::uitk::Element* track_ = nullptr;
-  float trackLeft_ = 0;
   Span span_;
   int scroll_ = 0;  // timer id, 0 when not scrolling
   float scrollOffset_ = 0;

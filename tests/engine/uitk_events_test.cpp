@@ -231,6 +231,33 @@ TEST_F(UitkPanelTest, DraggingAScrollViewScrollsItAndClicksNothing) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UitkPanelTest, AMoveIsADragFromTheScaledThresholdTheSceneInputUses) {
+  int clicks = 0;
+  button->Clicked.Connect([&] { ++clicks; });
+  const struct {
+    int screenHeight;
+    float panelScale;
+    float moved;  // panel units
+    bool clicks;
+  } cases[] = {
+      {1080, 1, 9, true},  {1080, 1, 11, false}, {2160, 1, 15, true},
+      {2160, 1, 21, false}, {2160, 2, 9, true},   {2160, 2, 11, false},
+  };
+  for (const auto& c : cases) {
+    engine::Screen::SetSize(1600, c.screenHeight);
+    panel->SetConstantPixelSize(c.panelScale);
+    panel->Refresh();
+    engine::uitk::Box at = button->worldBox();
+    engine::Vec2 from{at.x + 20, at.y + 50};
+    int before = clicks;
+    panel->PointerDown(from);
+    panel->PointerMove({from.x + c.moved, from.y});
+    panel->PointerUp({from.x + c.moved, from.y});
+    EXPECT_EQ(clicks - before, c.clicks ? 1 : 0)
+        << c.moved << " units at scale " << c.panelScale << " on a " << c.screenHeight << " high screen";
+  }
+}
+
 TEST_F(UitkPanelTest, ATooltipShowsBelowItsTargetOrAboveWhenThereIsNoRoom) {
   auto* tip = panel->root().Add<engine::uitk::Tooltip>();
   tip->inlineStyle().width = engine::uitk::Length::Px(120);

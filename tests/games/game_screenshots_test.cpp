@@ -8,16 +8,21 @@
 
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "games/explore_the_clock/explore_the_clock_scene.h"
 #include "games/match_the_clock/digital_to_analog_control.h"
 #include "games/match_the_clock/match_the_clock_scene.h"
+#include "games/set_the_time/set_the_time_scene.h"
 #include "games/stop_the_clock/stop_the_clock_scene.h"
 #include "games/tell_the_time/tell_the_time_control.h"
 #include "games/tell_the_time/tell_the_time_scene.h"
-#include "games/set_the_time/set_the_time_scene.h"
-#include "games/explore_the_clock/explore_the_clock_scene.h"
 #include "games/time_lesson/time_learn_control.h"
 #include "games/time_lesson/time_lesson_scene.h"
+#include "games/time_puzzle/time_puzzle_control.h"
+#include "games/time_puzzle/time_puzzle_scene.h"
+#include "games/time_puzzle_main/time_puzzle_main.h"
 #include "services/language/language_fonts.h"
 #include "support/game_session.h"
 
@@ -113,6 +118,42 @@ TEST(GameScreenshots, DISABLED_HalvesOfTheDayInSetTheTimeExploreAndTheLesson) {
       control->nextPage();
       game.test.Step(2);
       if (page >= 3) Shoot(game, "lesson_page" + std::to_string(page), language);
+    }
+  }
+}
+
+// Carries the puzzle's loose piece onto its slot and lets go.
+void PlacePiece(GameSession& game, TimePuzzleControl& control) {
+  engine::SpriteRenderer* slot = control.SlotOf(control.randIndex);
+  const auto* box = slot->GetComponent<engine::BoxCollider2D>();
+  const engine::Vec3 scale = slot->transform().lossyScale();
+  const engine::Vec2 to =
+      game.ScreenOf(slot->transform().position() +
+                    engine::Vec3{box->offset.x * scale.x, box->offset.y * scale.y, 0});
+  const engine::Vec2 from = game.ScreenOf(control.puzzleSprite->transform().position());
+  game.pointer.Down(from);
+  game.test.Step();
+  for (int i = 1; i <= 6; ++i) game.pointer.Move(from + (to - from) * (i / 6.0f));
+  game.test.Step(3);
+  game.pointer.Up(to);
+  game.test.StepSeconds(1.2f);
+}
+
+TEST(GameScreenshots, DISABLED_ThePuzzleTrayAndItsEnding) {
+  for (const char* design : {"Sky", "Sea", "Garden", "Toys"}) {
+    GameSession game(ClockMode::AMPMSimple, 0, "en");
+    TimePuzzleMain::puzzleConfig = design;
+    game.Open(kTimePuzzleSceneName);
+    auto* control = game.ControlOf<TimePuzzleControl>();
+    game.test.StepSeconds(1.0f);
+    int shot = 0;
+    while (!control->clockModel.isAnimating() && control->count <= control->pieces() + 2) {
+      Shoot(game, std::string("puzzle_") + design + "_" + std::to_string(shot++), "en");
+      PlacePiece(game, *control);
+    }
+    for (int i = 0; i < 8; ++i) {
+      Shoot(game, std::string("puzzle_") + design + "_end" + std::to_string(i), "en");
+      game.test.StepSeconds(0.7f);
     }
   }
 }

@@ -12,13 +12,13 @@
 #include "app/root/central_control_object.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
-#include "engine/backends/headless/headless_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -196,6 +196,32 @@ TEST(TimePuzzleTest, TheFinishedClockRunsOneToElevenHoursAndTheExitReturnsToTheP
     const auto& events = game.analytics->events;
     EXPECT_FALSE(std::any_of(events.begin(), events.end(),
                              [](const auto& event) { return event.name == "GameEnd"; }));
+  }
+}
+
+// The ending: the empty tray leaves as the clock slides to the middle, and the picker is back
+// within about five seconds of the last piece, through a fade that covers the whole screen.
+TEST(TimePuzzleTest, TheEndingClearsTheTrayAndIsBackAtThePickerWithinAboutFiveSeconds) {
+  for (std::uint32_t seed : {3u, 11u, 99u, 2024u}) {
+    SCOPED_TRACE(seed);
+    Session game("Garden", seed);
+    game.FinishPuzzle();
+    ASSERT_TRUE(game.control->clockModel.isAnimating());
+    GameObject& tray = *game.control->tray;
+    const engine::Camera& camera = *engine::Camera::main();
+    int frames = 0;
+    bool trayGoneWithTheClockInTheMiddle = false;
+    for (; frames < 60 * 10 && game.Scene() == "TimePuzzle"; ++frames) {
+      if (std::abs(game.control->clock->transform().localPosition().x) < 1.0f) {
+        const float x = camera.WorldToViewportPoint(tray.transform().position()).x;
+        trayGoneWithTheClockInTheMiddle = !tray.activeInHierarchy() || x > 1.2f;
+      }
+      game.test.Step();
+    }
+    EXPECT_TRUE(trayGoneWithTheClockInTheMiddle);
+    // About a second of the last slot's fade before the run, and at most four more.
+    EXPECT_LE(frames, 60 * 4);
+    EXPECT_EQ(game.Scene(), "TimePuzzleMain");
   }
 }
 

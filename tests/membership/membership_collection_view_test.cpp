@@ -8,8 +8,11 @@
 
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/json/record_mapping.h"
+#include "engine/render/draw_list.h"
 #include "engine/uitk/button.h"
+#include "engine/uitk/hover_tooltip.h"
 #include "engine/uitk/image_element.h"
 #include "engine/uitk/label.h"
 #include "engine/uitk/panel.h"
@@ -107,7 +110,115 @@ TEST_F(MembershipCollectionViewTest, ACompactRowFitsFourAppsCentredAndLoopsSix) 
               c.scrolls ? "collection-app-extra-5-loop" : "collection-app-colorcanvas");
     test->StepSeconds(1.0f);
     EXPECT_NEAR(view.scrollOffset(), c.scrolls ? 28.0f : 0.0f, 0.6f) << c.apps;
-    EXPECT_NEAR(Inset(track, ui::kLeft), c.trackLeft - view.scrollOffset(), 0.51f);
+    EXPECT_EQ(Inset(track, ui::kLeft), c.trackLeft) << "slid, not laid out again";
+    EXPECT_NEAR(track.translate().x, -view.scrollOffset(), 0.51f);
+  }
+}
+
+TEST_F(MembershipCollectionViewTest, AMovingRowSlidesItsTilesWithoutLayingThemOutAgain) {
+  UseApps(6);
+  MembershipCollectionView& view = Show({.size = Look::Size::Compact}, 300, 48);
+  ui::Element& track = *view.Q("collection-track");
+  int moves = 0;
+  track.RegisterCallback(ui::EventType::GeometryChanged, [&](ui::UiEvent& event) {
+    if (event.target == &track) ++moves;
+  });
+  ui::Element& second = *view.Q("collection-app-numberharbor");
+  const float startX = second.worldBox().x;
+  test->StepSeconds(1.0f);
+  EXPECT_EQ(moves, 0);
+  const float moved = startX - second.worldBox().x;
+  EXPECT_NEAR(moved, view.scrollOffset(), 0.51f);
+  EXPECT_GT(moved, 20);
+  // A tap lands on the tile that is drawn there now.
+  const ui::Box box = second.worldBox();
+  const engine::Vec2 middle{box.x + box.width / 2, box.y + box.height / 2};
+  panel->PointerDown(middle);
+  panel->PointerUp(middle);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://apps.apple.com/app/id1650000002"});
+}
+
+TEST_F(MembershipCollectionViewTest, AnAppShowsItsNameWhenThePointerRestsOnIt) {
+  const struct {
+    const char* what;
+    Look look;
+    float width, height;
+    const char* tile;
+    const char* name;
+  } cases[] = {
+      {"compact row", {.size = Look::Size::Compact}, 300, 48, "collection-app-shapegarden",
+       "Shape Garden"},
+      {"named row", {.names = Look::Names::Shown}, 600, 100, "collection-app-numberharbor",
+       "Number Harbor"},
+      {"list", {.form = Look::Form::List}, 320, 300, "collection-app-colorcanvas",
+       "Color Canvas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    UseApps(4);
+    MembershipCollectionView& view = Show(c.look, c.width, c.height);
+    ui::Element* tile = view.Q(c.tile);
+    ASSERT_NE(tile, nullptr);
+    const ui::Box box = tile->worldBox();
+    panel->PointerMove({box.x + box.width / 2, box.y + box.height / 2});
+    test->StepSeconds(ui::HoverTooltip::kDelay + 0.1f);
+    ASSERT_TRUE(panel->hoverTooltip().shown());
+    EXPECT_EQ(panel->hoverTooltip().text(), c.name);
+  }
+}
+
+TEST_F(MembershipCollectionViewTest, AListCutsANameOrTaglineThatDoesNotFitWithAnEllipsis) {
+  MembershipAppCollection collection = CollectionSamples::Published();
+  collection.apps[0].name = "Word Meadow by the Winding River";
+  collection.apps[1].tagline = "Counting boats, shells and starfish along the harbor wall";
+  UseCollection(collection);
+  MembershipCollectionView& view = Show({.form = Look::Form::List}, 240, 300);
+  panel->Refresh();
+  engine::DrawList drawn;
+  panel->Draw(drawn);
+  const float scale = panel->scale();
+  const float screenHeight = static_cast<float>(engine::Screen::height());
+  // The width of the text drawn inside a label's box, in panel units.
+  const auto drawnWidth = [&](const ui::Label& label) {
+    const ui::Box box = label.contentBox();
+    float widest = 0;
+    for (const engine::DrawQuad& quad : drawn.quads()) {
+      if (!quad.texture) continue;
+      const float left = std::min(quad.corners[0].x, quad.corners[2].x) / scale;
+      const float right = std::max(quad.corners[0].x, quad.corners[2].x) / scale;
+      const float middle = (screenHeight - (quad.corners[0].y + quad.corners[2].y) / 2) / scale;
+      if (left < box.x - 2 || left > box.x + 2) continue;
+      if (middle < box.y || middle > box.y + box.height) continue;
+      widest = std::max(widest, right - left);
+    }
+    return widest;
+  };
+  const struct {
+    const char* row;
+    const char* label;
+    bool cut;
+  } cases[] = {
+      {"collection-app-wordmeadow", "collection-row-name", true},
+      {"collection-app-wordmeadow", "collection-row-tagline", false},
+      {"collection-app-numberharbor", "collection-row-name", false},
+      {"collection-app-numberharbor", "collection-row-tagline", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.label);
+    auto* label = view.Q(c.row)->Q<ui::Label>(c.label);
+    ASSERT_NE(label, nullptr);
+    const float room = label->contentBox().width;
+    const float natural = label->MeasureContent(std::nullopt)->x;
+    const float shown = drawnWidth(*label);
+    if (c.cut) {
+      ASSERT_GT(natural, room + 10);
+      EXPECT_LE(shown, room + 0.5f);
+      EXPECT_GT(shown, room * 0.6f) << "as much as fits";
+    } else {
+      ASSERT_LT(natural, room);
+      EXPECT_NEAR(shown, natural, 2.0f);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -130,10 +131,16 @@ INSTANTIATE_TEST_SUITE_P(States, MembershipOperationScreenshot,
                                            Shot{1600, 900, "ja", Shows::Choice, "choice"},
                                            Shot{1080, 2340, "ja", Shows::Working, "working"},
                                            Shot{1080, 2340, "ja", Shows::Message, "message"},
-                                           Shot{1080, 2340, "ja", Shows::Choice, "choice"}),
+                                           Shot{1080, 2340, "ja", Shows::Choice, "choice"},
+                                           Shot{1000, 1000, "de", Shows::Message, "message"},
+                                           Shot{2400, 1000, "fr", Shows::Message, "message"},
+                                           Shot{1000, 1000, "zh-Hant", Shows::Working, "working"},
+                                           Shot{2400, 1000, "zh-Hans", Shows::Choice, "choice"}),
                          [](const ::testing::TestParamInfo<Shot>& info) {
                            const Shot& shot = info.param;
-                           return std::string(shot.name) + "_" + shot.language + "_" +
+                           std::string language = shot.language;
+                           std::replace(language.begin(), language.end(), '-', '_');
+                           return std::string(shot.name) + "_" + language + "_" +
                                   std::to_string(shot.width) + "x" + std::to_string(shot.height);
                          });
 

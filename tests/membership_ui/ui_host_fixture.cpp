@@ -8,6 +8,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/key_input.h"
 #include "engine/render/canvas.h"
+#include "engine/render/screen_layers.h"
 #include "engine/render/image.h"
 #include "engine/uitk/element.h"
 #include "engine/uitk/panel.h"
@@ -54,6 +55,39 @@ engine::uitk::Element& UiHostFixture::Element(const std::string& name) {
   engine::uitk::Element* element = view()->panel()->root().Q(name);
   if (!element) ADD_FAILURE() << "no element " << name;
   return *element;
+}
+
+namespace {
+
+engine::Vec2 ScreenCentre(engine::uitk::Panel& panel, const engine::uitk::Element& element) {
+  panel.Refresh();
+  engine::uitk::Box box = element.worldBox();
+  const float s = panel.scale();
+  return {(box.x + box.width / 2) * s,
+          static_cast<float>(engine::Screen::height()) - (box.y + box.height / 2) * s};
+}
+
+}  // namespace
+
+engine::uitk::Element* UiHostFixture::FindShown(const std::string& name) {
+  for (engine::ScreenLayer* layer : engine::ScreenLayers::BottomToTop()) {
+    auto* panel = dynamic_cast<engine::uitk::Panel*>(layer);
+    if (!panel || !panel->root().displayed()) continue;
+    if (engine::uitk::Element* found = panel->root().Q(name)) return found;
+  }
+  return nullptr;
+}
+
+void UiHostFixture::ClickAny(const std::string& name) {
+  engine::uitk::Element* element = FindShown(name);
+  ASSERT_NE(element, nullptr) << name;
+  pointer_.Tap(ScreenCentre(*element->panel(), *element));
+}
+
+void UiHostFixture::TypeAny(const std::string& field, const std::string& text) {
+  ClickAny(field);
+  engine::KeyInputQueue::Push({.code = engine::KeyInput::Code::None, .shift = false, .text = text});
+  Step();
 }
 
 void UiHostFixture::Click(const std::string& name) {

@@ -40,6 +40,10 @@ class UiHostFixture : public ::testing::Test {
   // Clicks the centre of a card element through the event system, as a mouse would.
   void Click(const std::string& name);
   void Type(const std::string& field, const std::string& text);
+  // The same on whichever shown panel holds an element of that name (the parent area's too).
+  engine::uitk::Element* FindShown(const std::string& name);
+  void ClickAny(const std::string& name);
+  void TypeAny(const std::string& field, const std::string& text);
   // Taps the gate's numbers in the asked order, then lets it slide away.
   void PassGate();
   void Step(int frames = 1) { test().Step(frames); }

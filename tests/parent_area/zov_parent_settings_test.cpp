@@ -2,6 +2,7 @@
 
 #include "engine/platform/prefs.h"
 #include "engine/render/canvas.h"
+#include "membership/membership_first_profile_checkpoint.h"
 #include "parent_area/zov_parent_children.h"
 #include "parent_area/zov_parent_options.h"
 #include "services/language/language_catalog.h"
@@ -182,6 +183,31 @@ TEST_F(ZovBindingTest, ADeletionThatTakesEveryPlayerLeavesOneFreshDefault) {
   EXPECT_EQ(GameUserManager::Player().playerName, "YourName");
   EXPECT_EQ(GameUserManager::Player().playerAge, "4");
   EXPECT_EQ(GameUserManager::selectedProfileIndex(), 0);
+}
+
+}  // namespace
+}  // namespace parent_area_tests
+
+namespace parent_area_tests {
+namespace {
+
+TEST_F(ZovBindingTest, AnOwedFirstChildIsAskedForInTheLobbyUntilItIsPutOff) {
+  Start();
+  backend().AddAccount("parent@example.com", "secret-1");
+  ASSERT_EQ(Run(MembershipRuntime::SignInWithEmailAsync("parent@example.com", "secret-1", {})).code,
+            "ok");
+  MembershipFirstProfileCheckpoint::Require();
+  ASSERT_TRUE(Until([this] { return View().IsVisible() && View().form().shown(); }));
+  EXPECT_EQ(View().Page(), ParentSettingsPage::FirstProfile);
+  EXPECT_TRUE(ZovParentSettings::IsOpen());
+  EXPECT_TRUE(Binding().blocker()->activeSelf());
+  Send("skip-first-profile");
+  ASSERT_TRUE(Until([this] { return !View().IsVisible(); }));
+  EXPECT_FALSE(Binding().blocker()->activeSelf());
+  EXPECT_FALSE(MembershipFirstProfileCheckpoint::Pending());
+  test().StepSeconds(40);  // put off: not asked again in this run
+  EXPECT_FALSE(View().IsVisible());
+  EXPECT_FALSE(ZovParentSettings::IsOpen());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/input/input_queue.h"
 #include "engine/core/text_input_queue.h"
 #include "engine/input/key_input.h"
+#include "engine/platform/clipboard.h"
 #include "engine/backends/sdl/sdl_key_translator.h"
 #include "engine/render/draw_list_renderer.h"
 #include "engine/render/render_system.h"
@@ -54,6 +55,12 @@ SdlBackend* SdlBackend::Install(Runtime& runtime, const SdlBackendOptions& optio
   }
   auto* backend =
       runtime.AddSystem(std::unique_ptr<SdlBackend>(new SdlBackend(runtime, window, renderer)));
+  Clipboard::SetSource([] {
+    char* text = SDL_GetClipboardText();
+    std::string copied = text ? text : "";
+    SDL_free(text);
+    return copied;
+  });
   runtime.AddSystem(std::make_unique<EventSystem>());
   runtime.AddSystem(std::make_unique<RenderSystem>(*backend));
   return backend;
@@ -69,6 +76,7 @@ SdlBackend::SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* rende
 }
 
 SdlBackend::~SdlBackend() {
+  Clipboard::SetSource(nullptr);
   drawer_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -108,6 +116,8 @@ void SdlBackend::QueueTypedText(const SDL_Event& event) {
   } else if (event.type == SDL_KEYDOWN &&
              (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
     TextInputQueue::Push({TextInputEvent::Kind::Submit, {}});
+  } else if (SdlKeyTranslator::IsPaste(event)) {
+    TextInputQueue::Push({TextInputEvent::Kind::Paste, {}});
   }
 }
 

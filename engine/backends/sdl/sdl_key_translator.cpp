@@ -26,9 +26,17 @@ KeyInput::Code CodeOf(SDL_Keycode key) {
 
 }  // namespace
 
+bool SdlKeyTranslator::IsPaste(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return false;
+  const SDL_Keysym& key = event.key.keysym;
+  bool ctrl = (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0;
+  return (key.sym == SDLK_v && ctrl) || (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT) != 0);
+}
+
 std::optional<KeyInput> SdlKeyTranslator::Translate(const SDL_Event& event) {
   if (event.type == SDL_TEXTINPUT) return KeyInput{KeyInput::Code::None, false, event.text.text};
   if (event.type != SDL_KEYDOWN) return std::nullopt;
+  if (IsPaste(event)) return KeyInput{KeyInput::Code::Paste, false, {}};
   KeyInput::Code code = CodeOf(event.key.keysym.sym);
   if (code == KeyInput::Code::None) return std::nullopt;
   return KeyInput{code, (event.key.keysym.mod & KMOD_SHIFT) != 0, {}};

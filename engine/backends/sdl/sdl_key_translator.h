@@ -14,6 +14,8 @@ namespace engine {
 class SdlKeyTranslator {
  public:
   static std::optional<KeyInput> Translate(const SDL_Event& event);
+  // Ctrl+V or Shift+Insert pressed.
+  static bool IsPaste(const SDL_Event& event);
 };
 
 }  // namespace engine
