@@ -167,6 +167,8 @@ class CityControlManager : public engine::Component {
   void HandScrollingRight();
   void PinMinimapHighlightToTop();
   float MinimapHintRowY() const;
+  // Where the tap-and-hold hand points: the house the child just placed, else the scene's point.
+  engine::Vec3 HoldTarget() const;
   // The tutorial's card is out of reach (owned already, or not free): the child may close the
   // shop and go home instead of being held in a shop where only paying leads on.
   bool TutorialCardOutOfReach() const;

@@ -27,6 +27,7 @@ using engine::GameObject;
 constexpr float kViewHalfHeight = 5.12f;
 constexpr float kCameraZ = -10.0f;
 constexpr float kTileWidth = 20.0f;
+constexpr float kTileOverlapScale = 1.003f;
 constexpr float kViewLayerScale = 4.0f;
 constexpr int kFireworkCount = 5;
 constexpr int kSparksPerFirework = 14;
@@ -90,8 +91,13 @@ void BuildCloud(GameObject* parent, int index) {
 void BuildBackdrop() {
   GameObject* backdrop = GameObject::Create("Backdrop");
   for (float x = -80.0f; x <= 80.0f; x += kTileWidth) {
-    MakeSprite("Hills", backdrop, Art("Scene/hills"), {x, -0.6f, 40}, -60);
-    MakeSprite("Street", backdrop, Art("Scene/street"), {x, -3.6f, 35}, -40);
+    for (engine::SpriteRenderer* tile :
+         {MakeSprite("Hills", backdrop, Art("Scene/hills"), {x, -0.6f, 40}, -60),
+          MakeSprite("Street", backdrop, Art("Scene/street"), {x, -3.6f, 35}, -40)}) {
+      // A hair wider than the step, so that rounding to whole pixels never opens a seam.
+      const engine::Vec3 scale = tile->transform().localScale();
+      tile->transform().SetLocalScale({scale.x * kTileOverlapScale, scale.y, scale.z});
+    }
   }
   for (int i = 0; i < 6; ++i) BuildCloud(backdrop, i);
 }

@@ -5,9 +5,12 @@
 
 #include "city/camera_move.h"
 #include "city/city_control_manager.h"
+#include "city/items_move.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -157,13 +160,24 @@ void CityControlManager::TutorialStep3() {
   ShowCharacter(true, false, false);
   ShowOnly(tutorialHand, 2);
   if (tutorialHand.size() > 2 && tutorialHand[2] && handPointTo.size() > 1 && handPointTo[1]) {
-    const engine::Vec3 target = handPointTo[1]->transform().position();
+    const engine::Vec3 target = HoldTarget();
     tutorialHand[2]->transform().SetPosition({target.x, target.y + 1.0f, 0});
   }
   HandTapandHold();
   SetDialog("tutorial_dialog3");
   SetCameraStartPhase(true);
   tutorialProgress = 3;
+}
+
+engine::Vec3 CityControlManager::HoldTarget() const {
+  const engine::Vec3 authored = handPointTo[1]->transform().position();
+  // The hand goes where the child put the house down, which need not be the middle of the view.
+  const ItemsMove* placed = itemsMove.get();
+  const engine::Camera* camera = engine::Camera::main();
+  auto* canvas = tutorialHand[2]->GetComponentInParent<engine::Canvas>();
+  if (!placed || !placed->gameObject().activeInHierarchy() || !camera || !canvas) return authored;
+  const engine::Vec2 screen = camera->WorldToScreenPoint(placed->transform().position()).xy();
+  return canvas->rootCanvas()->ScreenToWorld(screen);
 }
 
 void CityControlManager::TutorialStep4() {

@@ -90,7 +90,8 @@ void BuildCityTutorial(CityControlManager& control, LanguageTranslation& texts) 
       Picture("DialogFrame", panel, ui::At(0, 0, {860, 130}, {1040, 290}), "frame_wide"),
       Picture("ShopFrame", panel, ui::At(1, 0, {-130, 130}, {260, 260}), "frame_round"),
       Picture("CardFrame", panel, ui::At(0.5f, 0.5f, {-605, -40}, {320, 450}), "frame_card"),
-      Picture("MinimapFrame", panel, ui::At(0.5f, 0.5f, {0, 456}, {980, 180}), "frame_wide"),
+      // Its own picture of the minimap's shape, so that the frame goes round the whole map.
+      Picture("MinimapFrame", panel, ui::At(0.5f, 0.5f, {0, 456}, {980, 180}), "frame_minimap"),
   };
   control.tutorialCharacter = BuildGuide(panel);
   BuildDialog(panel, control, texts);

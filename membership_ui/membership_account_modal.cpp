@@ -68,6 +68,9 @@ void MembershipAccountModal::Open(bool preferCreation) {
                                     std::string password) {
       OnAction(action, email, std::move(password));
     };
+    view_->AppStoreRequested = [this](const std::string& link) {
+      if (OpenExternal) OpenExternal(link);
+    };
   }
   // A newly opened card starts blank.
   if (!wasOpen) view_->Hide();

@@ -29,6 +29,7 @@ class MembershipAccountModal {
   MembershipAccountModal& operator=(const MembershipAccountModal&) = delete;
 
   std::function<void()> Changed;
+  std::function<void(const std::string& link)> OpenExternal;
   // After a successful e-mail sign-in, registration or e-mail login, inside the same step.
   std::function<engine::Task<void>(const std::string& action, engine::CancellationToken)> Finished;
   std::function<void()> Closed;

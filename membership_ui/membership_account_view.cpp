@@ -12,6 +12,8 @@
 #include "membership/accounts/membership_text.h"
 #include "membership/transport/membership_text_measure.h"
 #include "membership_ui/membership_account_elements.h"
+#include "membership/collection/membership_collection_policy.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "membership/operation/membership_operation_view.h"
 #include "membership_ui/membership_secret.h"
 
@@ -200,6 +202,12 @@ void MembershipAccountView::ApplyModeTexts() {
   footer_->SetText(mode_ == "add-email" ? MembershipText::T("This updates your existing account.")
                                         : "");
   welcomeTitle_->SetText(MembershipText::T("One account.\nA world of play."));
+  // Built once in the language of the day; a language change reaches them here too.
+  email_->SetLabel(MembershipText::T("Email address"));
+  password_->SetLabel(MembershipText::T("Password"));
+  SetLinkText(*forgot_, "Forgot password?");
+  SetLinkText(*signOut_, "Sign out");
+  close_->SetTooltip(MembershipText::T("Close sign in"));
   description_->SetText(MembershipText::T(kDescription));
 }
 
@@ -309,6 +317,14 @@ void MembershipAccountView::EndEditing() {
 void MembershipAccountView::SetExternalNavigationBlocked(bool blocked) {
   if (blocked) EndEditing();
   if (TreeBuilt()) builtRoot_->SetEnabled(!blocked, false);
+}
+
+void MembershipAccountView::OpenCollectionApp(const std::string& link) {
+  if (busy_ ||
+      !MembershipCollectionPolicy::AllowsStoreUrl(MembershipCollectionRuntime::Current(), link))
+    return;
+  EndEditing();
+  if (AppStoreRequested) AppStoreRequested(link);
 }
 
 // The field's own buffer is overwritten before it is emptied, so the typed password does not

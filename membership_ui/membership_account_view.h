@@ -47,6 +47,7 @@ class MembershipAccountView final : public engine::Component {
   static float ReferenceWidth(float width, float height);
 
   ActionHandler ActionRequested;
+  std::function<void(const std::string& link)> AppStoreRequested;
 
   void Present(bool isSignedIn, bool preferCreation, bool needsEmailLogin,
                bool allowAccountCreation, bool allowClose);
@@ -60,6 +61,7 @@ class MembershipAccountView final : public engine::Component {
   void Show(std::string_view next);
   void Back();
   void Send(std::string_view action);
+  void OpenCollectionApp(const std::string& link);
 
   const std::string& mode() const { return mode_; }
   bool visible() const { return visible_; }

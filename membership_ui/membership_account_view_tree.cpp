@@ -12,6 +12,7 @@
 #include "membership/shared_ui/membership_account_theme.h"
 #include "membership/shared_ui/membership_haptics.h"
 #include "membership/shared_ui/membership_settings_icon.h"
+#include "membership/collection/membership_collection_view.h"
 #include "membership_ui/membership_account_elements.h"
 #include "membership_ui/membership_account_view.h"
 
@@ -104,6 +105,7 @@ void MembershipAccountView::BuildHeader(Element& safe) {
 
   close_ = Named(*header_, el::Button("", [this] { Send("close"); }, engine::Color::White()),
                  "close-account");
+  close_->SetTooltip(MembershipText::T("Close sign in"));
   // The header ignores the pointer for its empty room; the close button takes it back.
   close_->inlineStyle().picking = Picking::Position;
   engine::uitk::Style& style = close_->inlineStyle();
@@ -135,7 +137,14 @@ void MembershipAccountView::BuildWelcome(Element& body) {
   description_ = Named(*welcome_, el::Text(kDescription, 17), "account-description");
   description_->inlineStyle().whiteSpace = engine::uitk::WhiteSpace::Normal;
 
-  appIcons_ = Box(*welcome_, "account-app-icons");
+  MembershipCollectionView::OpenApp open;
+  if (AppStoreRequested) open = [this](const std::string& link) { OpenCollectionApp(link); };
+  const MembershipCollectionLook look{.form = MembershipCollectionLook::Form::Row,
+                                      .size = MembershipCollectionLook::Size::Compact,
+                                      .names = MembershipCollectionLook::Names::Shown,
+                                      .align = MembershipCollectionLook::Align::Centre};
+  appIcons_ = Named(*welcome_, std::make_unique<MembershipCollectionView>(look, std::move(open)),
+                    "account-app-icons");
   appIcons_->inlineStyle().height = Length::Px(72);
   appIcons_->inlineStyle().margin[engine::uitk::kTop] = Length::Px(22);
 }

@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "app/root/parent_area_hooks.h"
+#include "engine/async/fire_and_forget.h"
 #include "engine/core/game_object.h"
 #include "engine/core/process_local.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "membership/membership_runtime.h"
 #include "membership_ui/membership_account_modal.h"
+#include "membership/links/membership_external_links.h"
 #include "membership/operation/membership_operation_view.h"
 #include "services/ui/ui_builder.h"
 
@@ -63,6 +65,7 @@ void OrvaneMembershipUiHost::InstallSettingsEntry(engine::GameObject* /*controlP
 MembershipAccountModal& OrvaneMembershipUiHost::Account() {
   if (account_) return *account_;
   account_ = std::make_unique<MembershipAccountModal>(&transform(), this);
+  account_->OpenExternal = [this](const std::string& link) { OpenExternalLink(link); };
   account_->Finished = [this](const std::string& /*action*/, engine::CancellationToken token) {
     return FinishSharedAccountAsync(std::move(token));
   };
@@ -106,6 +109,27 @@ void OrvaneMembershipUiHost::MakeBlocker() {
   ui::MakeCanvas(object, kBlockerOrder);
   ui::MakeImage(kBlockerImageName, object, ui::Fill(), "", kBlockerColor);
   blocker_ = object;
+}
+
+void OrvaneMembershipUiHost::OpenExternalLink(std::string link) {
+  if (gateOpen_ || externalLinkOpen_) return;
+  engine::FireAndForget(OpenExternalLinkAsync(std::move(link)), "[Membership] outside link");
+}
+
+// The game's gate stands in front of every link that leaves the game from the card.
+engine::Task<void> OrvaneMembershipUiHost::OpenExternalLinkAsync(std::string link) {
+  externalLinkOpen_ = true;
+  if (account_) account_->SetExternalNavigationBlocked(true);
+  engine::Ref<OrvaneMembershipUiHost> self(this);
+  co_await MembershipExternalLinks::OpenAsync(
+      this, std::move(link),
+      [self](engine::CancellationToken token) {
+        return self ? self->ConfirmParentAsync(std::move(token)) : engine::FromResult(false);
+      },
+      lifetime_.Token());
+  if (!self) co_return;
+  externalLinkOpen_ = false;
+  if (account_) account_->SetExternalNavigationBlocked(false);
 }
 
 void OrvaneMembershipUiHost::OnDestroy() {

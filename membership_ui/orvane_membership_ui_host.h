@@ -51,6 +51,7 @@ class OrvaneMembershipUiHost final : public engine::Component, public IControlPa
   bool HasAccount() const { return account_ != nullptr; }
   engine::GameObject* Blocker() const { return blocker_.get(); }
   bool GateOpen() const { return gateOpen_; }
+  bool ExternalLinkOpen() const { return externalLinkOpen_; }
   // Shows the game's gate above the membership screens and waits for its verdict.
   engine::Task<bool> ConfirmParentAsync(engine::CancellationToken token);
 
@@ -64,6 +65,8 @@ class OrvaneMembershipUiHost final : public engine::Component, public IControlPa
   void SyncAccountModal();
   void MakeBlocker();
   void OnAccountClosed();
+  void OpenExternalLink(std::string link);
+  engine::Task<void> OpenExternalLinkAsync(std::string link);
   engine::Task<void> FinishSharedAccountAsync(engine::CancellationToken token);
   engine::Task<bool> PollGateAsync(GateWait& wait, engine::CancellationToken token);
   void EndGateWait(GateWait& wait, const engine::CancellationToken& token);
@@ -72,6 +75,7 @@ class OrvaneMembershipUiHost final : public engine::Component, public IControlPa
   std::unique_ptr<MembershipAccountModal> account_;
   engine::Ref<engine::GameObject> blocker_;
   bool accountReturnToSettings_ = false;
+  bool externalLinkOpen_ = false;
   bool gateOpen_ = false;
   std::optional<engine::TaskCompletionSource<bool>> parentAnswer_;
   engine::Ref<ParentAuth> activeParentGate_;

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/root/parent_area_hooks.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/gate/parent_auth.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/app_info.h"
+#include "membership/collection/membership_collection_runtime.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/uitk/panel.h"
@@ -91,6 +98,33 @@ TEST_F(OrvaneMembershipUiHostTest, TheBlockerIsOpaqueAt32760ExactlyWhileTheCardI
   Step();
   EXPECT_EQ(host().Blocker(), blocker) << "made once, then only switched";
   EXPECT_TRUE(blocker->activeSelf());
+}
+
+TEST_F(OrvaneMembershipUiHostTest, AStoreLinkGoesThroughTheGateAndIsIgnoredWhileTheGateIsOpen) {
+  StartMembership();
+  std::vector<std::string> opened;
+  engine::AppInfo::SetUrlOpener(engine::AppInfo::ImmediateUrlOpener(
+      [&](const std::string& url) { return opened.push_back(url), true; }));
+  OrvaneMembershipUiHost::OpenSettingsAccount();
+  Step();
+  std::optional<std::string> link = MembershipCollectionRuntime::Current().apps.front().StoreUrl();
+  ASSERT_TRUE(link);
+
+  auto answer = host().ConfirmParentAsync({});
+  view()->OpenCollectionApp(*link);
+  EXPECT_FALSE(host().ExternalLinkOpen()) << "dropped while the gate is open";
+  StepFramesUntil([&] { return gate().panelIn && !gate().animationLock; });
+  gate().popOutButton();
+  StepFramesUntil([&] { return answer.IsCompleted(); });
+
+  view()->OpenCollectionApp(*link);
+  EXPECT_TRUE(host().ExternalLinkOpen());
+  EXPECT_TRUE(host().GateOpen()) << "the parent passes the gate before the link leaves the game";
+  PassGate();
+  ASSERT_TRUE(StepFramesUntil([&] { return !host().ExternalLinkOpen(); }));
+  EXPECT_EQ(opened, std::vector<std::string>{*link});
+  view()->OpenCollectionApp("https://example.org/not-a-store-page");
+  EXPECT_FALSE(host().ExternalLinkOpen()) << "only the collection's own store pages";
 }
 
 }  // namespace
