@@ -4,17 +4,12 @@
 #include <chrono>
 #include <memory>
 
-#include "services/language/language_fonts.h"
-#include "services/ui/narrow_landscape_ui_bootstrap.h"
-#include "services/ui/near_square_canvas_fit.h"
-#include "main/developer_backend.h"
-#include "main/layer_links.h"
-#include "main/pellmoor_membership_app.h"
-#include "main/scene_registry.h"
 #include "app/splash/splash_scene.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_driver.h"
 #include "engine/audio/virtual_audio_driver.h"
+#include "engine/backends/headless/headless_backend.h"
+#include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics2d/physics_2d_system.h"
@@ -22,11 +17,16 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/prefs_saver.h"
-#include "engine/backends/headless/headless_backend.h"
-#include "engine/backends/sdl/sdl_backend.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
+#include "main/developer_backend.h"
+#include "main/layer_links.h"
+#include "main/pellmoor_membership_app.h"
+#include "main/scene_registry.h"
 #include "membership/transport/membership_exception.h"
+#include "services/language/language_fonts.h"
+#include "services/ui/narrow_landscape_ui_bootstrap.h"
+#include "services/ui/near_square_canvas_fit.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   runtime.AddSystem(std::make_unique<engine::Physics2DSystem>());
   engine::PrefsSaver::Install(runtime);
   ConnectLayers();
-  DeveloperBackend::InstallReachability(DeveloperBackend::Apply(DeveloperBackend::FromEnvironment()),
-                                        options.headless
-                                            ? DeveloperBackend::MachineRoutes::Ignored
-                                            : DeveloperBackend::MachineRoutes::Read);
+  DeveloperBackend::InstallReachability(
+      DeveloperBackend::Apply(DeveloperBackend::FromEnvironment()),
+      options.headless ? DeveloperBackend::MachineRoutes::Ignored
+                       : DeveloperBackend::MachineRoutes::Read);
   RegisterGameScenes();
   StartMembership();
   NearSquareCanvasFit::Install();
@@ -71,13 +71,11 @@ void StartGame(engine::Runtime& runtime, const LaunchOptions& options) {
   NarrowLandscapeUIBootstrap::Init();
 }
 
+// A closing window waits for nothing it can leave to the system: the last changes are written
+// whole, once, after every quit handler has had its say.
 void FinishGame(engine::Runtime& runtime) {
   runtime.SendApplicationQuit();
-  try {
-    engine::Prefs::Save();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("Saving the preferences failed: ") + e.what());
-  }
+  engine::Prefs::SaveBeforeQuit();
 }
 
 int RunHeadless(const LaunchOptions& options) {

@@ -2,17 +2,18 @@
 
 #include <string>
 
-#include "services/ui/button_utils.h"
 #include "app/gate/parent_auth.h"
-#include "services/ui/click_sound.h"
-#include "services/ui/press_button.h"
-#include "services/ui/sound_clips.h"
-#include "services/ui/ui_builder.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "services/ui/button_utils.h"
+#include "services/ui/canvas_scale_fit.h"
+#include "services/ui/click_sound.h"
+#include "services/ui/press_button.h"
+#include "services/ui/sound_clips.h"
+#include "services/ui/ui_builder.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr float kButtonSpacing = 222.0f;
 // The words stand on the left half of the pop-up, the number pad on the right.
 constexpr float kTextColumnX = -370.0f;
 constexpr float kTextColumnWidth = 660.0f;
+// The words' white box is about 630 wide; the words keep a margin inside it.
+constexpr float kWordsWidth = 560.0f;
+constexpr float kScreenMargin = 30.0f;
 
 void AddClickSound(engine::GameObject* button, const char* clip) {
   button->AddComponent<ClickSound>()->sound = engine::AudioClips::Load(clip);
@@ -47,18 +51,18 @@ void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
   for (int k = 1; k <= ParentAuth::kNumberCount; ++k) {
     const float column = static_cast<float>((k - 1) % 3) - 1.0f;
     const float row = 1.0f - static_cast<float>((k - 1) / 3);
-    engine::Button* button = ui::MakePressButton(
-        "Number" + std::to_string(k), grid,
-        ui::At(0.5f, 0.5f, {column * kButtonSpacing, row * kButtonSpacing},
-               {kButtonSize, kButtonSize}),
-        "Gate/number_button", SoundClips::kGateNumber);
+    engine::Button* button =
+        ui::MakePressButton("Number" + std::to_string(k), grid,
+                            ui::At(0.5f, 0.5f, {column * kButtonSpacing, row * kButtonSpacing},
+                                   {kButtonSize, kButtonSize}),
+                            "Gate/number_button", SoundClips::kGateNumber);
     engine::Image* image = button->GetComponent<engine::Image>();
     gate.buttonSettings[static_cast<std::size_t>(k - 1)] = image;
     ui::MakeText("Digit", &button->gameObject(), ui::Fill(), std::to_string(k), 100, kInk);
-    button->onClick().Connect([gateRef = engine::Ref<ParentAuth>(&gate),
-                               imageRef = engine::Ref<engine::Image>(image)] {
-      if (gateRef) gateRef->numberButton(imageRef.get());
-    });
+    button->onClick().Connect(
+        [gateRef = engine::Ref<ParentAuth>(&gate), imageRef = engine::Ref<engine::Image>(image)] {
+          if (gateRef) gateRef->numberButton(imageRef.get());
+        });
   }
 }
 
@@ -82,6 +86,8 @@ engine::GameObject* BuildAuthParent(engine::GameObject* root) {
       &ui::MakeImage("PopUp", object, ui::At(0.5f, 0.5f, {0, ParentAuth::kHiddenY}, {1560, 880}),
                      "Gate/gate_panel")
            ->gameObject();
+  // Shrunk on a squarer window, so the whole gate and its close button stay on screen.
+  CanvasScaleFit::Apply(popUp, CanvasScaleFit::Mode::Contain, kScreenMargin);
   ui::MakeImage("Lock", popUp, ui::At(0.5f, 0.5f, {kTextColumnX, 262}, {170, 170}),
                 "Gate/gate_lock")
       ->SetRaycastTarget(false);
@@ -90,6 +96,7 @@ engine::GameObject* BuildAuthParent(engine::GameObject* root) {
   gate->titleText = MakeGateText("parentgate_title", popUp, 130, 90, 68, kInk);
   gate->instructionText = MakeGateText("parentgate_instruction", popUp, 26, 92, 42, kCalm);
   gate->parentalCheck = MakeGateText("ParentalCheck", popUp, -110, 140, 72, kWords);
+  gate->parentalCheck->transform().SetSizeDelta({kWordsWidth, 140});
   // The words line is set in code; break marks would only get in the way of its separators.
   gate->parentalCheck->SetSupportRichText(false);
   BuildNumberButtons(popUp, *gate);

@@ -4,7 +4,16 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprites.h"
+#include "engine/render/texture_uploads.h"
+
+bool ScenePreparation::TakeIn(std::string_view path) {
+  if (!engine::Sprites::LoadAhead(path)) return false;
+  // On the renderer before the scene's first frame, which would otherwise upload it.
+  if (auto sprite = engine::Sprites::InMemory(path)) engine::TextureUploads::Ask(sprite->texture());
+  return true;
+}
 
 void ScenePreparation::Prepare(std::string scene, std::vector<std::string> art) {
   // All of it goes to the workers at once, so the pictures get the whole wait.
@@ -34,7 +43,7 @@ bool ScenePreparation::ReadAFew() {
          (readsNow() == 0 || Clock::now() - start < kReadingTime)) {
     std::string path = std::move(art_.front());
     art_.pop_front();
-    if (!engine::Sprites::LoadAhead(path)) onTheWorker.push_back(std::move(path));
+    if (!TakeIn(path)) onTheWorker.push_back(std::move(path));
   }
   for (std::string& path : onTheWorker) art_.push_back(std::move(path));
   return readsNow() == 0;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -21,6 +22,10 @@ class ScenePreparation : public engine::Component {
   // However slow the reading, the scene opens after this long under the overlay; its build
   // reads what is left.
   static constexpr float kLongestWait = 3.0f;
+
+  // Takes one picture in ahead (Sprites::LoadAhead) and, once it is in memory, asks for it on the
+  // renderer before it is first drawn; true when there is nothing left to do for it.
+  static bool TakeIn(std::string_view path);
 
   // Reads `art`, then loads `scene`; takes the place of a preparation under way.
   void Prepare(std::string scene, std::vector<std::string> art);

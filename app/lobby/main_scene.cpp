@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/lobby/clock_choice_panel.h"
+#include "app/lobby/lobby_canvas_match.h"
 #include "app/lobby/lobby_games.h"
 #include "app/lobby/main_control.h"
 #include "engine/platform/resources.h"
@@ -11,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "services/language/language_translation.h"
+#include "services/ui/canvas_scale_fit.h"
 #include "services/ui/press_button.h"
 #include "services/ui/ui_builder.h"
 
@@ -106,9 +108,11 @@ void BuildMainScene() {
 
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   ui::MakeCanvas(canvas, 0);
-  // Larger than the layout, so that squarer and wider screens are covered without stretching.
-  ui::MakeImage("Background", canvas, ui::At(0.5f, 0.5f, {0, 0}, {2240, 1260}),
-                "Lobby/lobby_background");
+  canvas->AddComponent<LobbyCanvasMatch>();
+  // Grown, never stretched, until the sky and the grass cover a window of any shape.
+  engine::Image* background = ui::MakeImage(
+      "Background", canvas, ui::At(0.5f, 0.5f, {0, 0}, {2240, 1260}), "Lobby/lobby_background");
+  CanvasScaleFit::Apply(&background->gameObject(), CanvasScaleFit::Mode::Cover);
   BuildGameList(canvas, *control, *translation);
   engine::GameObject* ui = ui::MakeRect("UI", canvas, ui::Fill());
   BuildClockFaceButton(ui, *control);

@@ -4,18 +4,13 @@
 
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth.h"
-#include "services/language/language_catalog.h"
-#include "services/language/language_pack_loader.h"
-#include "services/language/language_setting.h"
 #include "app/loading/loading_animation.h"
 #include "app/loading/loading_scene.h"
 #include "app/loading/scene_preparation.h"
 #include "app/music/central_bgm_control.h"
-#include "services/player/game_user_manager.h"
-#include "services/player/clock_level.h"
-#include "services/shell/scene_art.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
+#include "app/root/parent_area_hooks.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -27,7 +22,13 @@
 #include "engine/render/image.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
-#include "app/root/parent_area_hooks.h"
+#include "services/language/language_catalog.h"
+#include "services/language/language_pack_loader.h"
+#include "services/language/language_setting.h"
+#include "services/language/name_label.h"
+#include "services/player/clock_level.h"
+#include "services/player/game_user_manager.h"
+#include "services/shell/scene_art.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ float CentralControl::timeRemaining = 0.0f;
 bool CentralControl::animationLock = false;
 int CentralControl::coinReward = 0;
 
-CentralControl* CentralControl::Instance() { return instance.get(); }
+CentralControl* CentralControl::Instance() {
+  return instance.get();
+}
 
 void CentralControl::Awake() {
   if (instance) {
@@ -140,6 +143,12 @@ void CentralControl::StartAnalytics() {
       [](engine::AnalyticsDependencies) { engine::Platform::Analytics(); });
 }
 
+void CentralControl::ShowName(std::string name) {
+  if (!playerName) return;
+  if (auto* label = playerName->gameObject().GetComponent<NameLabel>())
+    label->SetName(std::move(name));
+}
+
 void CentralControl::UpdatePlayerProfile() {
   GameUser* user = GameUserManager::User();
   if (!user || !user->players) return;
@@ -148,7 +157,7 @@ void CentralControl::UpdatePlayerProfile() {
   for (size_t index = 0; index < players.size(); ++index) {
     PlayerProfile& player = players[index];
     if (player.profileID != storedId) continue;
-    if (playerName) playerName->SetText(player.playerName.value_or(""));
+    ShowName(player.playerName.value_or(""));
     if (playerDiffLvl) {
       playerDiffLvl->SetText(LanguageSetting::getTranslate("main_player_level") +
                              LanguageSetting::LabelSeparator() +
@@ -157,9 +166,8 @@ void CentralControl::UpdatePlayerProfile() {
     if (playerCoinsEarned) playerCoinsEarned->SetText(std::to_string(player.coinEarn));
     // A child without an avatar must not wear the previous child's.
     if (playerAvatar) {
-      playerAvatar->SetSprite(player.playerIcon
-                                  ? engine::Sprites::Load("Avatar/" + *player.playerIcon)
-                                  : nullptr);
+      playerAvatar->SetSprite(
+          player.playerIcon ? engine::Sprites::Load("Avatar/" + *player.playerIcon) : nullptr);
     }
     GameUserManager::SetProfileID(static_cast<int>(index));
   }

@@ -98,6 +98,7 @@ class CentralControl : public engine::Component, public IControlParent, public G
   void DebugText(const std::string& debugTxt);
 
  private:
+  void ShowName(std::string name);
   void ChooseLanguage();
   void LoadChildren();
   void FindOverlays();
@@ -107,6 +108,7 @@ class CentralControl : public engine::Component, public IControlParent, public G
   void ShowRewardDue();
   void BindCanvasToMainCamera();
   void LeaveWithCountdownRunning();
+  void StoreCountdownAndRemind();
   void CoinIncrementAnimation();
   void UpdatePlayerTotalCoin();
 

@@ -2,19 +2,21 @@
 
 #include "app/anim/general_animation_scripts.h"
 #include "app/gate/parent_auth_object.h"
-#include "services/language/language_translation.h"
 #include "app/music/central_bgm_object.h"
 #include "app/reward/mobile_notifs.h"
-#include "app/root/reward_objects.h"
 #include "app/root/central_control.h"
-#include "services/ui/ui_builder.h"
+#include "app/root/reward_objects.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "services/language/language_translation.h"
+#include "services/language/name_label.h"
+#include "services/ui/ui_builder.h"
 
 namespace {
 
 constexpr engine::Color kInk = engine::Color::Hex(0x1f3b70);
+constexpr int kNameMinSize = 24;
 
 void BuildBadge(engine::GameObject* root, CentralControl& control) {
   engine::GameObject* badge = ui::MakeRect("Player", root, ui::At(0, 1, {310, -112}, {560, 180}));
@@ -27,6 +29,7 @@ void BuildBadge(engine::GameObject* root, CentralControl& control) {
       ui::MakeImage("Avatar", display, ui::At(0, 0.5f, {82, 4}, {128, 128}), "Avatar/Avatar_00");
   control.playerName = ui::MakeText("Name", display, ui::At(0, 0.5f, {330, 38}, {340, 56}), "", 40,
                                     kInk, engine::TextAnchor::MiddleLeft);
+  NameLabel::On(control.playerName.get(), kNameMinSize);
   control.playerDiffLvl =
       ui::MakeText("Level", display, ui::At(0, 0.5f, {330, -6}, {340, 40}), "", 28,
                    engine::Color::Hex(0x3d6fb6), engine::TextAnchor::MiddleLeft);

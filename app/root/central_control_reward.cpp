@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/anim/general_animation_scripts.h"
-#include "services/player/game_user_manager.h"
 #include "app/reward/departure_moment.h"
 #include "app/reward/mobile_notifs.h"
 #include "app/reward/reward_control.h"
@@ -27,6 +26,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/text.h"
+#include "services/player/game_user_manager.h"
 
 namespace {
 
@@ -240,15 +240,20 @@ void CentralControl::OnApplicationPause(bool paused) {
   TimerConfig();
 }
 
+// The game writes the preferences once, after every quit handler.
 void CentralControl::OnApplicationQuit() {
   if (Instance() != this || !scheduleNotif) return;
-  LeaveWithCountdownRunning();
+  StoreCountdownAndRemind();
 }
 
 void CentralControl::LeaveWithCountdownRunning() {
-  StoreDepartureNow();
-  engine::Prefs::SetFloat(kTimeRemainingKey, timeRemaining);
+  StoreCountdownAndRemind();
   // A phone may end a paused app without another frame, so the values go to disk now.
   engine::Prefs::SaveIfDirty();
+}
+
+void CentralControl::StoreCountdownAndRemind() {
+  StoreDepartureNow();
+  engine::Prefs::SetFloat(kTimeRemainingKey, timeRemaining);
   if (mobileNotif_) mobileNotif_->SendNotification(timeRemaining);
 }

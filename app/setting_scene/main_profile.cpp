@@ -4,7 +4,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprites.h"
 #include "engine/render/text.h"
-#include "services/language/language_fonts.h"
+#include "services/language/name_label.h"
 #include "services/player/game_user_manager.h"
 
 void MainProfile::prepareProfile() {
@@ -21,10 +21,8 @@ void MainProfile::prepareProfile(const std::optional<std::string>& name,
   if (profileText[0] && profileText[1]) {
     engine::Color ink = profileText[0]->color();
     ink.a = 1.0f;
-    // A name may be in any script, whatever the game's language.
-    if (auto font = LanguageFonts::NameFont()) profileText[0]->SetFont(std::move(font));
-    profileText[0]->SetSupportRichText(false);
-    profileText[0]->SetText(name.value_or(""));
+    if (auto* label = profileText[0]->gameObject().GetComponent<NameLabel>())
+      label->SetName(name.value_or(""));
     profileText[1]->SetText(age.value_or(""));
     profileText[0]->SetColor(ink);
     profileText[1]->SetColor(ink);

@@ -1,5 +1,6 @@
 // The settings screen's links out of the game: rating, feedback mail and the social networks.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/root/central_control.h"
@@ -8,29 +9,30 @@
 #include "app/settings/main_settings.h"
 #include "engine/async/fire_and_forget.h"
 #include "engine/platform/app_info.h"
+#include "services/language/language_setting.h"
 
 namespace {
 
-// The opener logs why a link did not open; the settings screen has nothing to show for it.
-void OpenLink(const std::string& url) {
-  engine::FireAndForget(engine::AppInfo::OpenURL(url), "Settings: opening a link");
+// The opener logs why a link did not open; the adult is told that it did not.
+engine::Task<void> OpenTelling(engine::Ref<MainSettings> screen, std::string url) {
+  if (co_await engine::AppInfo::OpenURL(url)) co_return;
+  if (screen) screen->DisplayErrorPanel(LanguageSetting::getTranslate("setting_link_failed"));
 }
 
 }  // namespace
 
+void MainSettings::OpenLink(const std::string& url) {
+  engine::FireAndForget(OpenTelling(engine::Ref<MainSettings>(this), url),
+                        "Settings: opening a link");
+}
+
+// The store's web page: a desktop has no store app to open, whichever store the game came from.
 void MainSettings::rateButton() {
   const CentralControl* root = CentralControl::Instance();
   const MarketplaceEnum store = root ? root->GetAndroidMarketplace() : MarketplaceEnum::UNSUPPORTED;
-  switch (store) {
-    case MarketplaceEnum::GOOGLE:
-      OpenLink(std::string(SettingsLinks::kGooglePlayRating) + engine::AppInfo::Identifier());
-      break;
-    case MarketplaceEnum::AMAZON:
-      OpenLink(std::string(SettingsLinks::kAmazonRating) + engine::AppInfo::Identifier());
-      break;
-    default:
-      break;
-  }
+  const std::string_view page = store == MarketplaceEnum::AMAZON ? SettingsLinks::kAmazonRating
+                                                                 : SettingsLinks::kGooglePlayRating;
+  OpenLink(std::string(page) + engine::AppInfo::Identifier());
 }
 
 void MainSettings::sendEmail() {
@@ -48,26 +50,13 @@ void MainSettings::sendFeedback(std::string_view email, std::string_view subject
 }
 
 void MainSettings::OpenFacebook() {
-  StartCoroutine(OpenSocial(std::string(SettingsLinks::kFacebookApp),
-                            std::string(SettingsLinks::kFacebookWeb)));
+  socialLink(SettingsLinks::kFacebookWeb);
 }
 
 void MainSettings::OpenTwitter() {
-  StartCoroutine(
-      OpenSocial(std::string(SettingsLinks::kTwitterApp), std::string(SettingsLinks::kTwitterWeb)));
+  socialLink(SettingsLinks::kTwitterWeb);
 }
 
 void MainSettings::socialLink(std::string_view link) {
   OpenLink(std::string(link));
-}
-
-// The app link leaves the game when the network's app is there; otherwise the web page opens.
-engine::Routine MainSettings::OpenSocial(std::string appLink, std::string webPage) {
-  socialLink(appLink);
-  co_await engine::WaitSeconds(1.0f);
-  if (leftApp) {
-    leftApp = false;
-  } else {
-    socialLink(webPage);
-  }
 }

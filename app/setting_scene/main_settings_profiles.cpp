@@ -1,9 +1,12 @@
 // The settings screen's profile page: the children's cards and the form that adds and edits them.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/setting_scene/main_profile.h"
 #include "app/settings/main_settings.h"
@@ -13,8 +16,10 @@
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/input_field.h"
+#include "engine/render/scroll_rect.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
+#include "engine/render/utf8_text.h"
 #include "services/language/language_catalog.h"
 #include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
@@ -66,6 +71,19 @@ engine::Button* ChoiceAt(engine::GameObject* row, std::optional<int> position) {
   if (!row || row->childCount() == 0) return nullptr;
   const int index = position && *position >= 0 && *position < row->childCount() ? *position : 0;
   return row->GetChild(index)->GetComponent<engine::Button>();
+}
+
+// Nothing but spaces, tabs and line breaks, also the wide and no-break spaces of other scripts.
+bool IsBlankName(std::string_view name) {
+  static constexpr std::string_view kSpaces[] = {
+      " ", "\t", "\n", "\r", "\u00A0", "\u3000", "\u2009", "\u200B", "\uFEFF", "\u2002", "\u2003"};
+  while (!name.empty()) {
+    const auto space = std::find_if(std::begin(kSpaces), std::end(kSpaces),
+                                    [&](std::string_view s) { return name.starts_with(s); });
+    if (space == std::end(kSpaces)) return false;
+    name.remove_prefix(space->size());
+  }
+  return true;
 }
 
 }  // namespace
@@ -134,6 +152,7 @@ void MainSettings::SetupProfileForm() {
 }
 
 void MainSettings::ShowProfileForm() {
+  ShowFormNote(nullptr);
   if (popUpPanels) popUpPanels->SetActive(true);
   if (engine::GameObject* form = ProfileForm()) form->SetActive(true);
   currentPop = kProfileForm;
@@ -205,6 +224,10 @@ void MainSettings::ConfirmUpdateProfile() {
   GameUser* user = GameUserManager::User();
   if (!user) return;
   const std::string name = profileInputField ? profileInputField->text() : std::string();
+  if (IsBlankName(name)) {
+    ShowFormNote("setting_profileform_noname");
+    return;
+  }
   const int agePosition = prevButton[0] ? prevButton[0]->gameObject().GetSiblingIndex() : 0;
   const std::string age = std::to_string(agePosition + kFirstAge);
   std::string avatar = MainProfile::kDefaultAvatar;
@@ -212,29 +235,69 @@ void MainSettings::ConfirmUpdateProfile() {
     const auto* image = prevButton[1]->gameObject().GetComponent<engine::Image>();
     if (image && image->sprite()) avatar = image->sprite()->name();
   }
-  if (opsCode == kEditProfile && currentPlayer) {
-    user->profileEdition(currentPlayer->PlayerIndex(), name, age, avatar);
-  } else if (opsCode == kAddProfile) {
-    currentPlayer = AddProfileCard();
-    if (currentPlayer) user->profileCreation(name, age, avatar);
+  if (opsCode == kAddProfile) {
+    // A child not written is not kept, so saving again adds one child, never two.
+    if (!AddProfile(name, age, avatar)) ShowFormNote("setting_profileform_notsaved");
+    return;
   }
-  bool written = true;
-  if (currentPlayer) {
-    GameUserManager::SetProfileID(currentPlayer->PlayerIndex());
-    try {
-      GameUserManager::UpdateUserData();
-    } catch (const std::exception& failure) {
-      // The change stays in the game and goes with the next save; the adult is told.
-      engine::Log::Error(std::string("The child profiles were not written: ") + failure.what());
-      written = false;
-    }
-    currentPlayer->prepareProfile();
-    currentPlayer->selectedProfile(false);
+  if (opsCode != kEditProfile || !currentPlayer) {
+    CloseFormOn(nullptr);
+    return;
+  }
+  user->profileEdition(currentPlayer->PlayerIndex(), name, age, avatar);
+  GameUserManager::SetProfileID(currentPlayer->PlayerIndex());
+  // An edit that was not written stays in the game and goes with the next save.
+  const bool written = WriteProfiles();
+  CloseFormOn(currentPlayer.get());
+  if (!written)
+    DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_tryagain_mssg") + kWriteFailedCode);
+}
+
+bool MainSettings::WriteProfiles() {
+  try {
+    GameUserManager::UpdateUserData();
+    return true;
+  } catch (const std::exception& failure) {
+    engine::Log::Error(std::string("The child profiles were not written: ") + failure.what());
+    return false;
+  }
+}
+
+bool MainSettings::AddProfile(const std::string& name, const std::string& age,
+                              const std::string& avatar) {
+  GameUser* user = GameUserManager::User();
+  const std::string before = ProfileJson::Write(ProfileJson::ToJson(*user));
+  const std::int32_t selectedBefore = GameUserManager::selectedProfileIndex();
+  user->profileCreation(name, age, avatar);
+  GameUserManager::SetProfileID(GameUserManager::GetPlayerCount() - 1);
+  if (!WriteProfiles()) {
+    GameUserManager::RestoreUser(before);
+    if (selectedBefore >= 0) GameUserManager::SetProfileID(selectedBefore);
+    return false;
+  }
+  currentPlayer = AddProfileCard();
+  CloseFormOn(currentPlayer.get());
+  return true;
+}
+
+void MainSettings::CloseFormOn(MainProfile* card) {
+  if (card) {
+    card->prepareProfile();
+    card->selectedProfile(false);
   }
   currentPop = kProfileForm;
   BackButton();
-  if (!written)
-    DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_tryagain_mssg") + kWriteFailedCode);
+}
+
+void MainSettings::ShowFormNote(const char* key) {
+  if (!profileFormNote) return;
+  profileFormNote->SetText(key ? LanguageSetting::getTranslate(key) : std::string());
+  LanguageFonts::Apply(profileFormNote.get(), LanguageCatalog::Current().WideFont);
+}
+
+void MainSettings::NameChanged(const std::string& name) {
+  const bool full = engine::utf8::CodePointCount(name) >= kNameLimit;
+  ShowFormNote(full ? "setting_profileform_namelimit" : nullptr);
 }
 
 void MainSettings::CancelUpdateProfile() {
@@ -284,10 +347,18 @@ void MainSettings::AccountDeletion() {
   if (deleted) {
     GameUserManager::SetProfileID(0);
     currentPlayer->deleteProfile();
+    ShowSelectedCard();
     return;
   }
   GameUserManager::RestoreUser(copy);
   DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_tryagain_mssg") + code);
+}
+
+// After a delete the first child is the selected one, and its card stands at the list's top.
+void MainSettings::ShowSelectedCard() {
+  if (!profileParent) return;
+  if (auto* list = profileParent->GetComponentInParent<engine::ScrollRect>())
+    list->SetVerticalNormalizedPosition(1.0f);
 }
 
 void MainSettings::DisplayErrorPanel(std::string errorMessage) {

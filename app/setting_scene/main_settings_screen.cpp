@@ -100,14 +100,6 @@ void MainSettings::Start() {
   SettingsEntryHook::Call(controlPanels.get());
 }
 
-void MainSettings::OnApplicationPause(bool paused) {
-  leftApp = paused;
-}
-
-void MainSettings::OnApplicationFocus(bool focused) {
-  leftApp = !focused;
-}
-
 void MainSettings::changeTab(int selected) {
   if (!topbarChoices) return;
   SetShown(controlPanels.get(), selected, true);
@@ -195,13 +187,22 @@ void MainSettings::BackButton() {
   }
 }
 
-void MainSettings::LeaveForLobby() {
+// The window is closing: written whole, but not waited for until it is on the disk.
+void MainSettings::OnApplicationQuit() {
+  WriteSettings(engine::AtomicFile::Flush::None);
+}
+
+void MainSettings::WriteSettings(engine::AtomicFile::Flush flush) {
   try {
-    saveConfig();
+    saveConfig(flush);
   } catch (const std::exception& failure) {
-    // The choice stays in force for this run; the lobby must open regardless.
+    // The choice stays in force for this run; the lobby must open (or the game end) regardless.
     engine::Log::Error(std::string("The game settings were not written: ") + failure.what());
   }
+}
+
+void MainSettings::LeaveForLobby() {
+  WriteSettings(engine::AtomicFile::Flush::ToStorage);
   CentralControl* root = CentralControl::Instance();
   if (root && root->CentralBGM()) root->CentralBGM()->changetoMainSceneClip();
   if (root) root->EnablePlayer(true);

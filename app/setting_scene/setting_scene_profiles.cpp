@@ -14,6 +14,7 @@
 #include "engine/render/text.h"
 #include "services/language/language_fonts.h"
 #include "services/language/language_translation.h"
+#include "services/language/name_label.h"
 #include "services/ui/press_button.h"
 
 namespace setting_scene {
@@ -24,7 +25,11 @@ constexpr float kListScale = 0.5f;
 constexpr int kAgeButtons = 7;
 constexpr int kAvatarCount = 10;
 constexpr float kAvatarPitch = 400.0f;
-constexpr std::size_t kNameLimit = 16;
+constexpr int kCardNameMinSize = 48;
+constexpr int kFieldNameMinSize = 30;
+// Past every edge of the screen by more than the lift of the form.
+constexpr float kShadeOverhang = 1000.0f;
+constexpr engine::Color kWarningInk = engine::Color::Hex(0xc0392b);
 // The colours of choices not taken, as the form's highlighting leaves them.
 constexpr engine::Color kAgeOff{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
 constexpr engine::Color kAvatarOff{130 / 255.0f, 130 / 255.0f, 130 / 255.0f, 1};
@@ -66,9 +71,10 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
   profile->profileAvatar =
       ui::MakeImage("Avatar", filled, ui::At(0, 0.5f, {250, 0}, {340, 340}), "Avatar/Avatar_00");
   profile->profileAvatar->SetRaycastTarget(false);
-  profile->profileText[0] = ui::MakeText("Name", filled, ui::At(0, 0.5f, {780, 50}, {640, 120}), "",
+  // Clear of the edit button, which stands from 1075 on.
+  profile->profileText[0] = ui::MakeText("Name", filled, ui::At(0, 0.5f, {750, 50}, {580, 120}), "",
                                          96, kInk, engine::TextAnchor::MiddleLeft);
-  profile->profileText[1] = ui::MakeText("Age", filled, ui::At(0, 0.5f, {780, -90}, {640, 120}), "",
+  profile->profileText[1] = ui::MakeText("Age", filled, ui::At(0, 0.5f, {750, -90}, {580, 120}), "",
                                          84, kSoftInk, engine::TextAnchor::MiddleLeft);
   engine::GameObject* empty = ui::MakeRect("Empty", card, ui::Fill());
   ui::MakeText("Dots", empty, ui::Fill(), "...", 96, kSoftInk);
@@ -78,6 +84,7 @@ engine::GameObject* BuildCard(engine::GameObject* parent) {
     text->SetResizeTextMinSize(48);
     text->SetResizeTextMaxSize(text->fontSize());
   }
+  NameLabel::On(profile->profileText[0].get(), kCardNameMinSize);
 
   engine::Ref<MainProfile> ref(profile);
   select->onClick().Connect([ref] {
@@ -144,12 +151,26 @@ void BuildNameField(engine::GameObject* form, MainSettings& control,
   engine::Text* hint = MakeLabel("setting_profileform_namehint", &box->gameObject(),
                                  ui::At(0.5f, 0.5f, {0, 0}, {840, 90}), 44, translation, kSoftInk);
   hint->SetAlignment(engine::TextAnchor::MiddleLeft);
-  if (auto font = LanguageFonts::NameFont()) typed->SetFont(std::move(font));
-  field->SetCharacterLimit(kNameLimit);
+  // The field sets its own text, so the name is shrunk to fit but never cut.
+  LanguageFonts::UseForName(typed);
+  typed->SetResizeTextForBestFit(true);
+  typed->SetResizeTextMinSize(kFieldNameMinSize);
+  typed->SetResizeTextMaxSize(typed->fontSize());
+  typed->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  field->SetCharacterLimit(MainSettings::kNameLimit);
   field->SetTextComponent(typed);
   field->SetPlaceholder(&hint->gameObject());
   // No on-screen keyboard covers a desktop window, so typing never lifts the screen.
   control.profileInputField = field;
+  field->onValueChanged().Connect(
+      [screen = engine::Ref<MainSettings>(&control)](const std::string& name) {
+        if (screen) screen->NameChanged(name);
+      });
+  control.profileFormNote = ui::MakeText("FormNote", form, ui::At(0, 1, {860, -264}, {900, 36}), "",
+                                         30, kWarningInk, engine::TextAnchor::MiddleLeft);
+  control.profileFormNote->SetResizeTextForBestFit(true);
+  control.profileFormNote->SetResizeTextMinSize(18);
+  control.profileFormNote->SetResizeTextMaxSize(30);
 }
 
 void BuildAgeRow(engine::GameObject* form, MainSettings& control,
@@ -279,9 +300,10 @@ void BuildProfilePage(engine::GameObject* panels, MainSettings& control,
 void BuildPopUps(engine::GameObject* screen, MainSettings& control,
                  LanguageTranslation& translation) {
   engine::GameObject* popUps = ui::MakeRect("PopUps", screen, ui::Fill());
-  // Covers the page, so nothing under a pop-up takes a tap.
-  ui::MakeImage("Shade", popUps, ui::At(0.5f, 0.5f, {0, 0}, {2240, 1260}), "",
-                engine::Color{0.04f, 0.1f, 0.2f, 0.55f});
+  // Covers the whole window at any shape, lifted or not, so nothing under a pop-up takes a tap.
+  ui::MakeImage("Shade", popUps,
+                {{0, 0}, {1, 1}, {0, 0}, {2 * kShadeOverhang, 2 * kShadeOverhang}, {0.5f, 0.5f}},
+                "", engine::Color{0.04f, 0.1f, 0.2f, 0.55f});
   BuildForm(popUps, control, translation);
   BuildMessagePanel(popUps, control, translation);
   BuildRemovalPanel(popUps, control, translation);

@@ -128,13 +128,13 @@ void MainSettings::readConfig() {
   engine::Log::Info("Load Game Setting JSON File " + engine::LogSafe(music->second));
 }
 
-void MainSettings::saveConfig() {
+void MainSettings::saveConfig(engine::AtomicFile::Flush flush) {
   engine::json::Members members;
   members.reserve(ConfigSetting().size());
   for (const auto& [key, value] : ConfigSetting()) members.emplace_back(key, value);
   const nlohmann::ordered_json json = engine::json::ObjectOfUniqueMembers(std::move(members));
   SaveFile::AtomicWrite(ConfigPath(),
-                        engine::json::WriteCompact(json, engine::json::FloatStyle::Float32));
+                        engine::json::WriteCompact(json, engine::json::FloatStyle::Float32), flush);
   engine::Log::Info("Create Game Setting JSON File");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,8 +12,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
 #include "engine/core/signal.h"
+#include "engine/platform/atomic_file.h"
 
 namespace engine {
 class AudioClip;
@@ -42,6 +42,7 @@ class MainSettings : public engine::Component {
   static constexpr std::int32_t kAddProfile = 1;
   static constexpr std::int32_t kEditProfile = 2;
   static constexpr int kFirstAge = 4;
+  static constexpr std::size_t kNameLimit = 16;
 
   // Scene settings of the screen.
   engine::Ref<engine::GameObject> controlPanels;
@@ -53,7 +54,6 @@ class MainSettings : public engine::Component {
   engine::Ref<engine::Text> clockModeTxt;
   engine::Ref<engine::Slider> backgroundMusicSlider;
   std::shared_ptr<const engine::AudioClip> backgroundMusic;
-  bool leftApp = false;
   std::int32_t currentPop = kMainPage;
 
   // Scene settings of the profile page.
@@ -62,6 +62,8 @@ class MainSettings : public engine::Component {
   engine::Ref<engine::GameObject> avatarScrollViewContent;
   engine::Ref<engine::GameObject> profileParent;
   engine::Ref<engine::InputField> profileInputField;
+  // The form's line under the name: a refused name, the length limit, a save that failed.
+  engine::Ref<engine::Text> profileFormNote;
   engine::Ref<MainProfile> currentPlayer;
   // [0] an age button, [1] an avatar button.
   std::array<engine::Ref<engine::Button>, 2> prevButton;
@@ -91,7 +93,7 @@ class MainSettings : public engine::Component {
   // malformed one is kept aside as GameSettings.json.corrupt-<UTC time>.
   static void readConfig();
   // Writes the whole map through the atomic writer; failures (engine::FileError) pass on.
-  static void saveConfig();
+  static void saveConfig(engine::AtomicFile::Flush flush = engine::AtomicFile::Flush::ToStorage);
   // Stores the music setting, raises MusicChanged so the playing music follows at once, and
   // writes the file; a failed write passes on after the setting has taken effect.
   static void SetSharedMusic(bool enabled);
@@ -108,8 +110,8 @@ class MainSettings : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool focused) override;
+  // Closing the window here keeps what the back button would have written.
+  void OnApplicationQuit() override;
 
   // Pages and the back chain.
   void changeTab(int selected);
@@ -151,6 +153,8 @@ class MainSettings : public engine::Component {
   void HandleProfileRemovalPanelDeleteButtonClick();
   void DisplayErrorPanel(std::string errorMessage);
   void HandlePopUpPanelOkButtonClick();
+  // The name field changed: says so when the name has reached its limit.
+  void NameChanged(const std::string& name);
 
  private:
   void OpenPage(int title, int page, Pop state);
@@ -158,7 +162,8 @@ class MainSettings : public engine::Component {
   void ShowTabButtons(bool shown);
   void MarkEntries(engine::GameObject* parent, int index);
   void LeaveForLobby();
-  engine::Routine OpenSocial(std::string appLink, std::string webPage);
+  void WriteSettings(engine::AtomicFile::Flush flush);
+  void OpenLink(const std::string& url);
 
   MainProfile* AddProfileCard();
   void SetupProfileForm();
@@ -167,5 +172,10 @@ class MainSettings : public engine::Component {
   engine::GameObject* AvatarRow() const;
   engine::GameObject* AddButton() const;
   void ShowProfileForm();
+  void ShowFormNote(const char* key);
+  bool WriteProfiles();
+  bool AddProfile(const std::string& name, const std::string& age, const std::string& avatar);
+  void CloseFormOn(MainProfile* card);
+  void ShowSelectedCard();
   void AccountDeletion();
 };

@@ -1,6 +1,7 @@
 #include "app/splash/splash_scene.h"
 
 #include "app/loading/loading_scene.h"
+#include "app/loading/scene_preparation.h"
 #include "app/lobby/main_scene.h"
 #include "app/music/music_clips.h"
 #include "app/review/in_app_review_control.h"
@@ -113,7 +114,7 @@ void StartArtAhead(const std::vector<std::string>& splashArt) {
 // the build did not draw, so that nothing stays on the workers.
 void LoadLobbyAhead(engine::LoadAhead& ahead, std::vector<std::string> splashArt) {
   for (std::string& path : LobbyArt())
-    ahead.QueueUntilDone([path = std::move(path)] { return engine::Sprites::LoadAhead(path); });
+    ahead.QueueUntilDone([path = std::move(path)] { return ScenePreparation::TakeIn(path); });
   constexpr std::size_t kClipsPerFrame = 8;
   std::vector<std::string> clips = CommonUsed::TimeClipPaths();
   for (std::size_t first = 0; first < clips.size(); first += kClipsPerFrame) {

@@ -35,6 +35,8 @@ class AudioDriver {
   virtual void Stop(std::uint64_t voice) = 0;
   // The voice has reached its end on the time line; whatever sound is still queued may finish.
   virtual void Release(std::uint64_t voice) = 0;
+  // Once a frame, on the main thread: a driver working in the background takes its results in.
+  virtual void Update() {}
 };
 
 }  // namespace engine

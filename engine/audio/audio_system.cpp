@@ -47,6 +47,7 @@ void AudioSystem::AdoptSourcesPlayingAlready() {
 }
 
 void AudioSystem::PostLateUpdate() {
+  driver_->Update();
   if (!adopted_) AdoptSourcesPlayingAlready();
   double now = Now();
   std::erase_if(sources_, [&](const Ref<AudioSource>& ref) {

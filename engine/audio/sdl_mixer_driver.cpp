@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -58,6 +59,8 @@ SampleFormat SdlMixerDriver::DeviceFormat() {
 }
 
 SdlMixerDriver::~SdlMixerDriver() {
+  // Waits for the workers still decoding.
+  decoding_.clear();
   Mix_HaltChannel(-1);
   clips_.clear();
   Mix_CloseAudio();
@@ -88,14 +91,75 @@ Mix_Chunk* SdlMixerDriver::ChunkFor(const std::shared_ptr<const AudioClip>& clip
   loaded.clip = clip;
   bool ok = clip->file().empty() ? Convert(*clip, loaded.converted)
                                   : converter_.Decode(clip->file(), loaded.converted);
+  Keep(loaded, ok, *clip, ok ? "" : SDL_GetError());
+  return loaded.chunk.get();
+}
+
+void SdlMixerDriver::Keep(LoadedClip& loaded, bool ok, const AudioClip& clip,
+                          const std::string& error) {
+  std::string reason = error;
   if (ok && !loaded.converted.empty()) {
     loaded.chunk.reset(
         Mix_QuickLoad_RAW(loaded.converted.data(), static_cast<Uint32>(loaded.converted.size())));
     ok = loaded.chunk != nullptr;
+    if (!ok) reason = Mix_GetError();
   }
   // Logged once: the failure is kept, so later plays of the clip stay quiet.
-  if (!ok) Log::Warning("Audio: \"" + clip->name() + "\" cannot be played: " + SDL_GetError());
-  return loaded.chunk.get();
+  if (!ok) Log::Warning("Audio: \"" + clip.name() + "\" cannot be played: " + reason);
+}
+
+bool SdlMixerDriver::DecodesAway(const AudioClip& clip) const {
+  return !clip.file().empty() && clip.length() > kDecodeAwaySeconds && !clips_.contains(&clip);
+}
+
+void SdlMixerDriver::DecodeAway(const AudioVoiceStart& start) {
+  auto [it, fresh] = decoding_.try_emplace(start.clip.get());
+  if (fresh) {
+    it->second.clip = start.clip;
+    it->second.samples = std::async(
+        std::launch::async, [converter = converter_, file = start.clip->file()] {
+          DecodedSamples decoded;
+          decoded.ok = converter.Decode(file, decoded.bytes);
+          // SDL's error text is the worker's own; it is carried back with the result.
+          if (!decoded.ok) decoded.error = SDL_GetError();
+          return decoded;
+        });
+  }
+  it->second.voices.push_back({start});
+}
+
+void SdlMixerDriver::Update() {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    Decoding& decoding = it->second;
+    if (decoding.samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    DecodedSamples decoded = decoding.samples.get();
+    ForgetDeadClips();
+    LoadedClip& loaded = clips_[decoding.clip.get()];
+    loaded.clip = decoding.clip;
+    loaded.converted = std::move(decoded.bytes);
+    Keep(loaded, decoded.ok, *decoding.clip, decoded.error);
+    if (loaded.chunk) {
+      for (const WaitingVoice& waiting : decoding.voices)
+        Play(loaded.chunk.get(), waiting.start, waiting.paused);
+    }
+    it = decoding_.erase(it);
+  }
+}
+
+SdlMixerDriver::WaitingVoice* SdlMixerDriver::Waiting(std::uint64_t voice) {
+  for (auto& [clip, decoding] : decoding_) {
+    for (WaitingVoice& waiting : decoding.voices)
+      if (waiting.start.voice == voice) return &waiting;
+  }
+  return nullptr;
+}
+
+void SdlMixerDriver::ForgetWaiting(std::uint64_t voice) {
+  for (auto& [clip, decoding] : decoding_)
+    std::erase_if(decoding.voices, [&](const WaitingVoice& w) { return w.start.voice == voice; });
 }
 
 int SdlMixerDriver::ChannelOf(std::uint64_t voice) const {
@@ -118,8 +182,15 @@ int SdlMixerDriver::FreeChannel() {
 }
 
 void SdlMixerDriver::Start(const AudioVoiceStart& start) {
-  Mix_Chunk* chunk = ChunkFor(start.clip);
-  if (!chunk) return;
+  ForgetDeadClips();
+  if (DecodesAway(*start.clip)) {
+    DecodeAway(start);
+    return;
+  }
+  if (Mix_Chunk* chunk = ChunkFor(start.clip)) Play(chunk, start, false);
+}
+
+void SdlMixerDriver::Play(Mix_Chunk* chunk, const AudioVoiceStart& start, bool paused) {
   int channel = FreeChannel();
   if (channel < 0) {
     Log::Warning("Audio: all " + std::to_string(channelVoice_.size()) + " channels are busy; \"" +
@@ -131,22 +202,36 @@ void SdlMixerDriver::Start(const AudioVoiceStart& start) {
     Log::Warning("Audio: \"" + start.clip->name() + "\" cannot be played: " + Mix_GetError());
     return;
   }
+  if (paused) Mix_Pause(channel);
   channelVoice_[static_cast<std::size_t>(channel)] = start.voice;
 }
 
 void SdlMixerDriver::SetGain(std::uint64_t voice, float gain) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(gain));
+  if (int channel = ChannelOf(voice); channel >= 0) {
+    Mix_Volume(channel, MixerVolume(gain));
+  } else if (WaitingVoice* waiting = Waiting(voice)) {
+    waiting->start.gain = gain;
+  }
 }
 
 void SdlMixerDriver::Pause(std::uint64_t voice) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
+  if (int channel = ChannelOf(voice); channel >= 0) {
+    Mix_Pause(channel);
+  } else if (WaitingVoice* waiting = Waiting(voice)) {
+    waiting->paused = true;
+  }
 }
 
 void SdlMixerDriver::Resume(std::uint64_t voice) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+  if (int channel = ChannelOf(voice); channel >= 0) {
+    Mix_Resume(channel);
+  } else if (WaitingVoice* waiting = Waiting(voice)) {
+    waiting->paused = false;
+  }
 }
 
 void SdlMixerDriver::Stop(std::uint64_t voice) {
+  ForgetWaiting(voice);
   int channel = ChannelOf(voice);
   if (channel < 0) return;
   Mix_HaltChannel(channel);
@@ -154,6 +239,8 @@ void SdlMixerDriver::Stop(std::uint64_t voice) {
 }
 
 void SdlMixerDriver::Release(std::uint64_t voice) {
+  // Its time is up before it was ever heard.
+  ForgetWaiting(voice);
   if (int channel = ChannelOf(voice); channel >= 0)
     channelVoice_[static_cast<std::size_t>(channel)] = 0;
 }

@@ -57,15 +57,17 @@ void WritePending(FileSystem& files, const std::filesystem::path& pending, std::
 void PutInPlace(FileSystem& files, const std::filesystem::path& pending,
                 const std::filesystem::path& path, AtomicFile::Backup backup,
                 AtomicFile::Flush flush) {
+  const FileSystem::Durable durable =
+      flush == AtomicFile::Flush::ToStorage ? FileSystem::Durable::Yes : FileSystem::Durable::No;
   if (backup == AtomicFile::Backup::None) {
     files.Rename(pending, path);
-    if (flush == AtomicFile::Flush::ToStorage) files.FlushFolder(FileSystem::FolderOf(path));
+    if (durable == FileSystem::Durable::Yes) files.FlushFolder(FileSystem::FolderOf(path));
   } else if (files.Exists(path)) {
     std::filesystem::path backupPath = path;
     backupPath += ".bak";
-    files.ReplaceWithBackup(pending, path, backupPath);
+    files.ReplaceWithBackup(pending, path, backupPath, durable);
   } else {
-    files.Move(pending, path);
+    files.Move(pending, path, durable);
   }
 }
 

@@ -31,8 +31,8 @@ FileSystem::Path FileSystem::FolderOf(const Path& path) {
   return folder.empty() ? Path(".") : folder;
 }
 
-void FileSystem::ReplaceWithBackup(const Path& replacement, const Path& target,
-                                   const Path& backup) {
+void FileSystem::ReplaceWithBackup(const Path& replacement, const Path& target, const Path& backup,
+                                   Durable durable) {
   // The backup is made under a staging name first, because linking cannot replace an older
   // backup; a staging file left by an interrupted replace is cleared first.
   Path staging = backup;
@@ -50,12 +50,12 @@ void FileSystem::ReplaceWithBackup(const Path& replacement, const Path& target,
     throw;
   }
   Rename(replacement, target);
-  FlushFolder(FolderOf(target));
+  if (durable == Durable::Yes) FlushFolder(FolderOf(target));
 }
 
-void FileSystem::Move(const Path& from, const Path& to) {
+void FileSystem::Move(const Path& from, const Path& to, Durable durable) {
   RenameNoReplace(from, to);
-  FlushFolder(FolderOf(to));
+  if (durable == Durable::Yes) FlushFolder(FolderOf(to));
 }
 
 }  // namespace engine

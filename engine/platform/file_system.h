@@ -47,11 +47,15 @@ class FileSystem {
   // before more than maxBytes + 1 bytes are read, and a folder with EISDIR.
   virtual std::string ReadText(const Path& file, std::size_t maxBytes) = 0;
 
+  // Whether a step waits until the storage device holds its result.
+  enum class Durable : bool { No, Yes };
+
   // Puts replacement in the place of target; the old target stays reachable as backup (an older
-  // backup is replaced). Made of Link, Rename and FlushFolder.
-  void ReplaceWithBackup(const Path& replacement, const Path& target, const Path& backup);
-  // Moves a file to a name that must be free, then makes the move durable.
-  void Move(const Path& from, const Path& to);
+  // backup is replaced). Made of Link, Rename and, when durable, FlushFolder.
+  void ReplaceWithBackup(const Path& replacement, const Path& target, const Path& backup,
+                         Durable durable = Durable::Yes);
+  // Moves a file to a name that must be free, then, when durable, makes the move durable.
+  void Move(const Path& from, const Path& to, Durable durable = Durable::Yes);
 
   // The folder that holds a path; "." for a bare file name.
   static Path FolderOf(const Path& path);

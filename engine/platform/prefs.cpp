@@ -206,13 +206,30 @@ void Prefs::DeleteAll() {
   MarkChanged(state);
 }
 
-void Prefs::Save() {
-  State& state = Loaded();
+namespace {
+
+void Write(State& state, AtomicFile::Flush flush) {
   std::string text = json::WriteCompact(ToJson(state.values), json::FloatStyle::Float32);
-  AtomicFile::Write(FileSystem::Default(), PrefsFile(), text, AtomicFile::Backup::None);
+  AtomicFile::Write(FileSystem::Default(), PrefsFile(), text, AtomicFile::Backup::None, flush);
   state.dirty = false;
   state.saveFailureLogged = false;
   state.retryDelay = 0.0;
+}
+
+}  // namespace
+
+void Prefs::Save() {
+  Write(Loaded(), AtomicFile::Flush::ToStorage);
+}
+
+void Prefs::SaveBeforeQuit() {
+  State& state = Current();
+  if (!state.loaded || !state.dirty) return;
+  try {
+    Write(state, AtomicFile::Flush::None);
+  } catch (const std::exception& error) {
+    Log::Error("Prefs: could not save before quitting: " + LogSafe(error.what()));
+  }
 }
 
 void Prefs::SaveIfDirty() {

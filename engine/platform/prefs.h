@@ -33,6 +33,9 @@ class Prefs {
   // PrefsSaver) and on quit, so a failure is logged (once until a save works) instead of raised.
   // After a failure it waits for the next change, or for a delay that doubles up to a minute.
   static void SaveIfDirty();
+  // For a game that is closing: writes pending changes whole, without waiting until the disk
+  // holds them (the system writes them out soon after), and logs a failure.
+  static void SaveBeforeQuit();
 };
 
 }  // namespace engine

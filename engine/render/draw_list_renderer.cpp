@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/texture_uploads.h"
+
 namespace engine {
 namespace {
 
@@ -160,7 +162,20 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
   if (!ok && error) *error = SDL_GetError();
   if (scaled_) scaled_->EndFrame();
   if (still_) still_->Remember(list, width, height);
+  // Software draws from stretched copies of the pixels, not from uploads.
+  if (!scaled_) UploadAhead();
   return ok;
+}
+
+void DrawListRenderer::UploadAhead() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  for (int uploads = 0; uploads < kMostUploadsPerFrame && Clock::now() - start < kUploadTime;
+       ++uploads) {
+    std::shared_ptr<const Texture> texture = TextureUploads::Next();
+    if (!texture) return;
+    TextureFor(texture);
+  }
 }
 
 bool DrawListRenderer::CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight) {

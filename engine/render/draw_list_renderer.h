@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +23,14 @@ namespace engine {
 // rectangle, turned or not, is copied from a texture of the size it is drawn at.
 // A renderer with memory of its own for textures (a GPU) lets the textures' pixels go once it has
 // its copy, where they can be made again; software keeps them, as its copies are made from them.
+// Such a renderer also uploads textures asked for ahead, a few after each frame.
 class DrawListRenderer {
  public:
+  // After each frame a renderer with memory of its own uploads at most this many asked textures
+  // (TextureUploads), and starts no other once uploading has taken kUploadTime.
+  static constexpr int kMostUploadsPerFrame = 4;
+  static constexpr std::chrono::milliseconds kUploadTime{4};
+
   enum class Copies {
     // Of the drawn size on a software renderer, stretched by the renderer on a GPU.
     ForRenderer,
@@ -60,6 +67,7 @@ class DrawListRenderer {
   bool CopyScaled(const ScaledCopies::Copy& copy, Color tint, const SDL_FRect& target,
                   double degrees, int flip, const SDL_Rect& bounds);
   void DropUnused();
+  void UploadAhead();
 
   SDL_Renderer* renderer_;
   // Only for a software renderer; a GPU stretches for free.

@@ -283,6 +283,12 @@ bool Sprites::LoadAhead(std::string_view path) {
   return true;
 }
 
+std::shared_ptr<const Sprite> Sprites::InMemory(std::string_view path) {
+  SpriteStore& store = Store();
+  auto it = store.loaded.find(path);
+  return it != store.loaded.end() ? it->second : nullptr;
+}
+
 std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
   SpriteStore& store = Store();
   if (auto it = store.loaded.find(path); it != store.loaded.end()) return it->second;

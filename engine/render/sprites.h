@@ -26,6 +26,8 @@ class Sprites {
   // from which a later call takes it in; anything else is loaded now. True once it is loaded (or
   // cannot be); a Load meanwhile waits for the workers.
   static bool LoadAhead(std::string_view path);
+  // The picture at `path` when it is in memory; null, reading nothing, when it is not.
+  static std::shared_ptr<const Sprite> InMemory(std::string_view path);
   // Hands the vector pictures of `paths` to the workers now, the largest first, so that they have
   // the longest time; LoadAhead or Load takes each in. Other pictures are left to those.
   static void StartAhead(const std::vector<std::string>& paths);

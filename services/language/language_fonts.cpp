@@ -5,7 +5,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "services/language/language_catalog.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/process_local.h"
@@ -14,6 +13,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/fonts.h"
 #include "engine/render/text.h"
+#include "services/language/language_catalog.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ struct State {
   std::map<std::string, std::shared_ptr<engine::Font>, std::less<>> scriptFonts;
   TextMemory<std::shared_ptr<engine::Font>> Originals;
   TextMemory<int> OriginalSizes;
+  TextMemory<bool> Names;
   bool installed = false;
 };
 
@@ -183,6 +184,7 @@ void LanguageFonts::Install() {
 void LanguageFonts::ApplyScene() {
   Current().OriginalSizes.ForgetDestroyed();
   Current().Originals.ForgetDestroyed();
+  Current().Names.ForgetDestroyed();
   std::vector<engine::Text*> texts;
   for (const engine::Ref<engine::Component>& component :
        engine::Runtime::Current().AllComponents()) {
@@ -196,7 +198,7 @@ void LanguageFonts::ApplyAll(const std::vector<engine::Text*>& texts, bool wide)
 }
 
 void LanguageFonts::Apply(engine::Text* text, bool wide) {
-  if (text == nullptr) return;
+  if (text == nullptr || Current().Names.Find(*text)) return;
   const float factor = SizeFactor(text->name());
   if (factor > 0.0f) ApplySize(*text, factor, wide);
 
@@ -224,6 +226,13 @@ std::shared_ptr<engine::Font> LanguageFonts::ScriptFont() {
 
 std::shared_ptr<engine::Font> LanguageFonts::NameFont() {
   return Wide();
+}
+
+void LanguageFonts::UseForName(engine::Text* text) {
+  if (text == nullptr) return;
+  Current().Names.Remember(*text, true);
+  if (std::shared_ptr<engine::Font> font = NameFont()) text->SetFont(std::move(font));
+  text->SetSupportRichText(false);
 }
 
 std::shared_ptr<engine::Font> LanguageFonts::Wide() {

@@ -35,6 +35,9 @@ class LanguageFonts {
   // For names typed in any script, whatever the game's language: the wide-script font, which
   // holds Latin letters too. Null when the device has none.
   static std::shared_ptr<engine::Font> NameFont();
+  // Makes the text a name's: the name font, no markup and no break marks, and left so by every
+  // later change of language.
+  static void UseForName(engine::Text* text);
 
   // The text with a break mark after every CJK character whose successor may begin a line.
   // A text that already holds a mark is returned as it is, so applying it twice changes nothing.

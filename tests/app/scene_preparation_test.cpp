@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprites.h"
+#include "engine/render/texture_uploads.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -93,6 +96,20 @@ TEST_F(ScenePreparationTest, ReadsTheArtAFewPicturesAFrameThenLoadsTheSceneWhich
   EXPECT_GE(frames, 20 / ScenePreparation::kMostReadsPerFrame);
   EXPECT_EQ(readsByTheBuild, 0);
   EXPECT_FALSE(preparation->Preparing());
+}
+
+TEST_F(ScenePreparationTest, EveryPictureReadIsAskedForOnTheRendererBeforeTheScene) {
+  while (engine::TextureUploads::Next()) {
+  }
+  nextSceneArt = Pictures(6);
+  nextSceneArt.push_back("Art/missing");
+  preparation->Prepare(kNextScene, nextSceneArt);
+  FramesUntil(kNextScene, 100);
+  std::set<const engine::Texture*> asked;
+  while (auto texture = engine::TextureUploads::Next()) asked.insert(texture.get());
+  EXPECT_EQ(asked.size(), 6u);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(asked.contains(engine::Sprites::InMemory(nextSceneArt[i])->texture().get()));
 }
 
 TEST_F(ScenePreparationTest, ArtInMemoryLoadsTheSceneInTheFrameItIsAskedFor) {

@@ -11,6 +11,7 @@
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/input_field.h"
+#include "engine/render/scroll_rect.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
 #include "membership/cloudsave/zov_cloud_save.h"
@@ -237,6 +238,105 @@ TEST_F(SettingsProfilesTest, ADeleteTheStoreRecordedStandsWhenOnlyTheProfileWrit
   EXPECT_EQ(CardCount(), 1);
   EXPECT_EQ(ReadFile(ProfileFile()), before);
   EXPECT_EQ(ZovCloudSave::Instance()->Local()->Document().Players().size(), 1u);
+}
+
+std::string FormNote(MainSettings& screen) {
+  std::string text = screen.profileFormNote->text();
+  const std::string mark(LanguageFonts::Break);
+  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+    text.erase(at, mark.size());
+  return text;
+}
+
+TEST_F(SettingsProfilesTest, ANameOfNothingButSpacesIsRefusedOnTheForm) {
+  Open();
+  const std::string before = ReadFile(ProfileFile());
+  for (const char* name : {"", " ", "\t \n", "\u3000\u3000", "\u00A0 "}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(name)));
+    screen().AddNewProfile();
+    screen().profileInputField->SetText(name);
+    screen().ConfirmUpdateProfile();
+    EXPECT_EQ(Players().size(), 1u);
+    EXPECT_EQ(CardCount(), 1);
+    EXPECT_EQ(ReadFile(ProfileFile()), before);
+    EXPECT_EQ(screen().currentPop, MainSettings::kProfileForm) << "the form stays open";
+    EXPECT_EQ(FormNote(screen()), LanguageSetting::getTranslate("setting_profileform_noname"));
+    screen().CancelUpdateProfile();
+  }
+  // An edit is held to the same rule.
+  screen().HandleProfileEditButtonClick(Card(0));
+  screen().profileInputField->SetText("  ");
+  screen().ConfirmUpdateProfile();
+  EXPECT_EQ(Players()[0].playerName, "YourName");
+  EXPECT_EQ(screen().currentPop, MainSettings::kProfileForm);
+  // A name with a space inside is a name.
+  screen().profileInputField->SetText(" Mia Rose ");
+  screen().ConfirmUpdateProfile();
+  EXPECT_EQ(Players()[0].playerName, " Mia Rose ");
+  EXPECT_EQ(screen().currentPop, MainSettings::kProfilePage);
+}
+
+TEST_F(SettingsProfilesTest, TheFieldSaysWhenTheNameHasReachedItsLimit) {
+  Open();
+  screen().AddNewProfile();
+  engine::InputField& field = *screen().profileInputField;
+  field.ActivateInputField();
+  engine::TextInputQueue::Push({engine::TextInputEvent::Kind::Text, "WWWWWWWWWWWWWWW"});
+  run.lobby.test.Step();
+  EXPECT_EQ(FormNote(screen()), "");
+  engine::TextInputQueue::Push({engine::TextInputEvent::Kind::Text, "WW"});
+  run.lobby.test.Step();
+  EXPECT_EQ(field.text(), std::string(16, 'W'));
+  EXPECT_EQ(FormNote(screen()), LanguageSetting::getTranslate("setting_profileform_namelimit"));
+  engine::TextInputQueue::Push({engine::TextInputEvent::Kind::Backspace, {}});
+  run.lobby.test.Step();
+  EXPECT_EQ(FormNote(screen()), "");
+}
+
+TEST_F(SettingsProfilesTest, AnAddThatWasNotWrittenLeavesNoCardAndSavingAgainAddsOneChild) {
+  Open();
+  const std::string before = ReadFile(ProfileFile());
+  BlockReplacing(ProfileFile());
+  BlockReplacing(run.lobby.test.dataFolder() / "OrvaneCloud" / "horlune" / "active.json");
+  screen().AddNewProfile();
+  screen().profileInputField->SetText("Léa");
+  screen().ConfirmUpdateProfile();
+  run.lobby.test.Step();
+
+  EXPECT_EQ(Players().size(), 1u);
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(GameUserManager::selectedProfileIndex(), 0);
+  EXPECT_EQ(ReadFile(ProfileFile()), before);
+  EXPECT_EQ(screen().currentPop, MainSettings::kProfileForm) << "the form stays open";
+  EXPECT_EQ(FormNote(screen()), LanguageSetting::getTranslate("setting_profileform_notsaved"));
+
+  std::filesystem::remove_all(ProfileFile().string() + ".bak");
+  std::filesystem::remove_all(run.lobby.test.dataFolder() / "OrvaneCloud" / "horlune" /
+                              "active.json.bak");
+  screen().ConfirmUpdateProfile();
+  ASSERT_EQ(Players().size(), 2u);
+  EXPECT_EQ(Players()[1].playerName, "Léa");
+  EXPECT_EQ(CardCount(), 2);
+  EXPECT_EQ(screen().currentPop, MainSettings::kProfilePage);
+}
+
+TEST_F(SettingsProfilesTest, AfterADeleteTheListShowsTheSelectedChild) {
+  Open({{"5", "Avatar_01"}, {"6", "Avatar_02"}, {"7", "Avatar_03"}, {"8", "Avatar_04"}});
+  auto* list = screen().profileParent->GetComponentInParent<engine::ScrollRect>();
+  list->SetVerticalNormalizedPosition(0.0f);
+  run.lobby.test.Step();
+  Card(4)->selectedProfile(true);
+  screen().HandleProfileDeleteButtonClick(Card(4));
+  screen().HandleProfileRemovalPanelDeleteButtonClick();
+  run.lobby.test.Step(2);
+
+  ASSERT_EQ(GameUserManager::selectedProfileIndex(), 0);
+  engine::Vec3 card[4];
+  engine::Vec3 view[4];
+  Card(0)->transform().GetWorldCorners(card);
+  list->viewport()->transform().GetWorldCorners(view);
+  EXPECT_GE(card[0].y, view[0].y - 0.5f);
+  EXPECT_LE(card[1].y, view[1].y + 0.5f);
 }
 
 TEST_F(SettingsProfilesTest, InvalidInputIsShownInTheGamesOwnWords) {

@@ -114,40 +114,57 @@ TEST_F(SettingsScreenTest, MusicFlippedOnceIsWrittenOffOnlyWhenLeaving) {
   EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"False"})");
 }
 
-TEST_F(SettingsScreenTest, TheRatingLinkFollowsTheInstallingStore) {
-  CentralControl& root = *CentralControl::Instance();
-  const std::string id = engine::AppInfo::Identifier();
-  struct Case {
-    MarketplaceEnum store;
-    std::vector<std::string> links;
-  };
-  for (const Case& c : {Case{MarketplaceEnum::GOOGLE, {"market://details?id=" + id}},
-                        Case{MarketplaceEnum::AMAZON, {"amzn://apps/android?p=" + id}},
-                        Case{MarketplaceEnum::UNSUPPORTED, {}}}) {
-    run.lobby.openedLinks.clear();
-    root.marketplaceInfo = c.store;
-    screen().rateButton();
-    EXPECT_EQ(run.lobby.openedLinks, c.links) << static_cast<int>(c.store);
-  }
+TEST_F(SettingsScreenTest, ClosingTheWindowOnTheScreenWritesTheSettingsAsLeavingWould) {
+  screen().OpenProfileTab();
+  screen().musicTrigger();
+  run.lobby.test.runtime().SendApplicationQuit();
+  EXPECT_EQ(ReadFile(MainSettings::ConfigPath()), R"({"Music":"False"})");
 }
 
-TEST_F(SettingsScreenTest, ASocialLinkFallsBackToTheWebPageOnlyWhenTheAppDidNotTakeOver) {
-  run.lobby.openedLinks.clear();
-  screen().OpenFacebook();
-  run.lobby.test.StepSeconds(1.2f);
-  EXPECT_EQ(run.lobby.openedLinks,
-            (std::vector<std::string>{std::string(SettingsLinks::kFacebookApp),
-                                      std::string(SettingsLinks::kFacebookWeb)}));
+// Without a message panel shown, the link opened; with one, it says the page did not open.
+std::string LinkMessage(MainSettings& screen) {
+  engine::GameObject* panel = screen.popUpPanels->GetChild(2);
+  if (!screen.popUpPanels->activeSelf() || !panel->activeSelf()) return {};
+  return panel->GetChild(0)->GetComponent<engine::Text>()->text();
+}
 
-  run.lobby.openedLinks.clear();
-  screen().OpenTwitter();
-  Step();
-  // The network's app opened and the game went to the background.
-  screen().OnApplicationPause(true);
-  run.lobby.test.StepSeconds(1.2f);
-  EXPECT_EQ(run.lobby.openedLinks,
-            (std::vector<std::string>{std::string(SettingsLinks::kTwitterApp)}));
-  EXPECT_FALSE(screen().leftApp);
+TEST_F(SettingsScreenTest, EveryLinkOpensOneWebPageAndAFailedOneIsTold) {
+  CentralControl& root = *CentralControl::Instance();
+  const std::string id = engine::AppInfo::Identifier();
+  const std::string play = "https://play.google.com/store/apps/details?id=" + id;
+  struct Case {
+    const char* name;
+    MarketplaceEnum store;
+    void (*press)(MainSettings&);
+    std::string link;
+  };
+  const Case cases[] = {
+      {"rate, from no store", MarketplaceEnum::UNSUPPORTED, [](MainSettings& s) { s.rateButton(); },
+       play},
+      {"rate, from Google Play", MarketplaceEnum::GOOGLE, [](MainSettings& s) { s.rateButton(); },
+       play},
+      {"rate, from Amazon", MarketplaceEnum::AMAZON, [](MainSettings& s) { s.rateButton(); },
+       "https://www.amazon.com/gp/mas/dl/android?p=" + id},
+      {"facebook", MarketplaceEnum::UNSUPPORTED, [](MainSettings& s) { s.OpenFacebook(); },
+       std::string(SettingsLinks::kFacebookWeb)},
+      {"twitter", MarketplaceEnum::UNSUPPORTED, [](MainSettings& s) { s.OpenTwitter(); },
+       std::string(SettingsLinks::kTwitterWeb)},
+  };
+  const std::string failed = LanguageSetting::getTranslate("setting_link_failed");
+  ASSERT_FALSE(failed.empty());
+  for (const bool opens : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (opens ? "" : ", opener failing"));
+      run.lobby.openedLinks.clear();
+      run.lobby.linksSucceed = opens;
+      root.marketplaceInfo = c.store;
+      c.press(screen());
+      run.lobby.test.StepSeconds(1.5f);
+      EXPECT_EQ(run.lobby.openedLinks, std::vector<std::string>{c.link}) << "one page, once";
+      EXPECT_EQ(LinkMessage(screen()), opens ? "" : failed);
+      screen().HandlePopUpPanelOkButtonClick();
+    }
+  }
 }
 
 TEST_F(SettingsScreenTest, TheFeedbackMailCarriesTheAppAndDeviceInItsBody) {

@@ -175,6 +175,19 @@ TEST_F(PrefsTest, ANumberOutOfRangeDropsItsOwnKeyOnlyAndIsNeverReadAsAFloat) {
   }
 }
 
+TEST_F(PrefsTest, SavingBeforeQuitWritesPendingChangesWholeAndNothingWhenNoneArePending) {
+  Prefs::SetInt("a", 1);
+  Prefs::Save();
+  const auto written = std::filesystem::last_write_time(File());
+  Prefs::SaveBeforeQuit();
+  EXPECT_EQ(std::filesystem::last_write_time(File()), written) << "nothing was pending";
+  Prefs::SetString("b", "two");
+  Prefs::SaveBeforeQuit();
+  EXPECT_EQ(ReadFile(File()), R"({"a":1,"b":"two"})");
+  Restart();
+  EXPECT_EQ(Prefs::GetString("b"), "two");
+}
+
 TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsKeptAsideAndSavingWorksAgain) {
   std::filesystem::create_directories(File() / "inside");
   testing_support::LogCapture log;

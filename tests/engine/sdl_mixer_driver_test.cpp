@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
@@ -190,6 +192,71 @@ TEST_F(SdlMixerDriverTest, AFileClipHoldsExactlyItsSoundInTheDeviceFormat) {
     EXPECT_EQ(driver->heldSampleBytes(), held);
     source->Stop();
   }
+}
+
+// Steps until no clip is decoding on the worker, at most a few seconds of the machine's time.
+void StepUntilDecoded(testing_support::TestRuntime& test, engine::SdlMixerDriver& driver) {
+  for (int i = 0; i < 500 && driver.decodingClips() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test.Step();
+  }
+}
+
+TEST_F(SdlMixerDriverTest, ALongClipIsDecodedOnAWorkerAndSoundsOnceItIsReady) {
+  UseAudioDriver("dummy");
+  engine::SdlMixerDriver* driver = AddSystem();
+  ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
+  engine::Resources::SetRoot(test.dataFolder());
+  const int frequency = 22050;
+  const int frames = static_cast<int>((engine::SdlMixerDriver::kDecodeAwaySeconds + 1) * frequency);
+  const struct {
+    const char* what;
+    bool pauseWhileDecoding;
+    bool stopWhileDecoding;
+    int sounding;
+  } cases[] = {{"played", false, false, 1}, {"paused meanwhile", true, false, 1},
+               {"stopped meanwhile", false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A clip of its own each time, so that each is decoded afresh.
+    const std::string name = std::string("Music ") + c.what;
+    testing_support::WriteFile(test.dataFolder() / (name + ".wav"),
+                               testing_support::WavFile(1, frequency, frames));
+    AudioSource* source = MakeSource(engine::AudioClips::Load(name));
+    source->loop = true;
+    source->Play();
+    test.Step();
+    // The frame that started it did not wait for the decoding.
+    EXPECT_EQ(driver->decodingClips(), 1u);
+    EXPECT_EQ(driver->soundingChannels(), 0);
+    if (c.pauseWhileDecoding) source->Pause();
+    if (c.stopWhileDecoding) source->Stop();
+    StepUntilDecoded(test, *driver);
+    ASSERT_EQ(driver->decodingClips(), 0u);
+    EXPECT_EQ(driver->soundingChannels(), c.sounding);
+    if (c.pauseWhileDecoding) {
+      int paused = 0;
+      for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        paused += Mix_Paused(channel) && Mix_Playing(channel);
+      EXPECT_EQ(paused, 1);
+    }
+    source->Stop();
+    test.Step();
+  }
+}
+
+TEST_F(SdlMixerDriverTest, AShortClipFromAFileSoundsInTheFrameThatStartsIt) {
+  UseAudioDriver("dummy");
+  engine::SdlMixerDriver* driver = AddSystem();
+  ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
+  engine::Resources::SetRoot(test.dataFolder());
+  testing_support::WriteFile(test.dataFolder() / "Beep.wav",
+                             testing_support::WavFile(1, 22050, 22050));
+  AudioSource* source = MakeSource(engine::AudioClips::Load("Beep"));
+  source->Play();
+  test.Step();
+  EXPECT_EQ(driver->decodingClips(), 0u);
+  EXPECT_EQ(driver->soundingChannels(), 1);
 }
 
 TEST_F(SdlMixerDriverTest, ClipsMadeInCodeKeepTheirWholeLengthInTheDeviceFormat) {

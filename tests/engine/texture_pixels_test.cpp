@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "engine/render/draw_list_renderer.h"
 #include "engine/render/sprites.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_uploads.h"
 #include "support/log_capture.h"
 #include "support/software_canvas.h"
 #include "support/temp_folder.h"
@@ -198,6 +200,58 @@ TEST(TextureFromPngBytes, DecodesAPngAndRefusesAnythingElse) {
       {"text", "<svg xmlns='http://www.w3.org/2000/svg'/>"},
   };
   for (const auto& r : refused) EXPECT_EQ(Texture::FromPngBytes(r.bytes), nullptr) << r.what;
+}
+
+// Pixels that can be made again, so that an upload shows as pixels let go.
+std::shared_ptr<Texture> Remakeable(int side) {
+  std::shared_ptr<Texture> texture = Pattern(side, side);
+  texture->SetRemake([side] { return Pattern(side, side); });
+  return texture;
+}
+
+void ForgetAskedUploads() {
+  while (engine::TextureUploads::Next()) {
+  }
+}
+
+int Uploaded(const std::vector<std::shared_ptr<Texture>>& textures) {
+  return static_cast<int>(std::count_if(textures.begin(), textures.end(),
+                                        [](const auto& t) { return !t->HoldsPixels(); }));
+}
+
+TEST(TextureUploadsTest, AGpuUploadsAskedTexturesAFewAfterEachFrame) {
+  ForgetAskedUploads();
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int i = 0; i < 10; ++i) textures.push_back(Remakeable(8 + i));
+  for (const auto& texture : textures) engine::TextureUploads::Ask(texture);
+  SoftwareCanvas gpu = GpuLike();
+  engine::DrawList empty;
+  empty.Clear(engine::Color{0, 0, 0, 1});
+  ASSERT_TRUE(gpu.Draw(empty));
+  // Never more than a few in one frame; a slow machine may stop sooner, at its time budget.
+  EXPECT_GE(Uploaded(textures), 1);
+  EXPECT_LE(Uploaded(textures), DrawListRenderer::kMostUploadsPerFrame);
+  for (int frame = 0; frame < 10 && Uploaded(textures) < 10; ++frame) ASSERT_TRUE(gpu.Draw(empty));
+  EXPECT_EQ(Uploaded(textures), 10);
+  EXPECT_EQ(engine::TextureUploads::Waiting(), 0u);
+}
+
+TEST(TextureUploadsTest, SoftwareTakesNoneAndAGoneTextureIsPassedOver) {
+  ForgetAskedUploads();
+  auto kept = Remakeable(8);
+  {
+    auto gone = Remakeable(9);
+    engine::TextureUploads::Ask(gone);
+  }
+  engine::TextureUploads::Ask(kept);
+  SoftwareCanvas software(kScreen, kScreen);
+  engine::DrawList empty;
+  empty.Clear(engine::Color{0, 0, 0, 1});
+  ASSERT_TRUE(software.Draw(empty));
+  EXPECT_TRUE(kept->HoldsPixels());
+  EXPECT_EQ(engine::TextureUploads::Waiting(), 2u);
+  EXPECT_EQ(engine::TextureUploads::Next(), kept);
+  EXPECT_EQ(engine::TextureUploads::Next(), nullptr);
 }
 
 }  // namespace
