@@ -121,12 +121,13 @@ engine::Task<void> OrvaneMembershipUiHost::OpenExternalLinkAsync(std::string lin
   externalLinkOpen_ = true;
   if (account_) account_->SetExternalNavigationBlocked(true);
   engine::Ref<OrvaneMembershipUiHost> self(this);
-  co_await MembershipExternalLinks::OpenAsync(
-      this, std::move(link),
-      [self](engine::CancellationToken token) {
-        return self ? self->ConfirmParentAsync(std::move(token)) : engine::FromResult(false);
-      },
-      lifetime_.Token());
+  // Named, not a temporary of the co_await: this compiler destroys such temporaries twice.
+  MembershipExternalLinks::ConfirmParent confirm = [self](engine::CancellationToken token) {
+    return self ? self->ConfirmParentAsync(std::move(token)) : engine::FromResult(false);
+  };
+  engine::Task<bool> opening =
+      MembershipExternalLinks::OpenAsync(this, std::move(link), std::move(confirm), lifetime_.Token());
+  co_await opening;
   if (!self) co_return;
   externalLinkOpen_ = false;
   if (account_) account_->SetExternalNavigationBlocked(false);
