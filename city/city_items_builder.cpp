@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ using city_scene_kit::MakeSprite;
 using engine::GameObject;
 
 constexpr int kPriceDigits = 4;
+// The price tag's middle stands this far above the item's top, and no higher in the town than
+// kHighestTagY: below the minimap on every screen shape.
+constexpr float kTagAboveTop = 0.9f + 0.55f;
+constexpr float kHighestTagY = 3.0f;
 constexpr float kControlSize = 0.9f;
 
 std::string ItemArt(const std::string& name) {
@@ -89,7 +94,9 @@ void BuildControl(GameObject* overlay, const char* tag, float x, float y, ItemsM
 
 void BuildEditOverlay(GameObject* item, const CityItemSpec& spec, ItemsMove& mover) {
   GameObject* overlay = GameObject::Create("Edit", item);
-  const float top = spec.size.y / 2;
+  // Over the tallest houses the tag and the controls come down onto the house, so that the
+  // minimap never hides them, on the widest screens either.
+  const float top = std::min(spec.size.y / 2, kHighestTagY - kTagAboveTop - spec.place.y);
   BuildPriceCanvas(overlay, top + 0.9f);
   BuildControl(overlay, ItemConfirmCancel::kConfirmTag, -0.6f, top + 0.5f, mover);
   BuildControl(overlay, ItemConfirmCancel::kCancelTag, 0.6f, top + 0.5f, mover);

@@ -121,14 +121,12 @@ engine::Task<void> OrvaneMembershipUiHost::OpenExternalLinkAsync(std::string lin
   externalLinkOpen_ = true;
   if (account_) account_->SetExternalNavigationBlocked(true);
   engine::Ref<OrvaneMembershipUiHost> self(this);
-  // Made before it is awaited: this compiler releases the captures of a lambda written inside a
-  // co_await expression twice.
-  engine::Task<bool> opening = MembershipExternalLinks::OpenAsync(
-      this, std::move(link),
-      [self](engine::CancellationToken token) {
-        return self ? self->ConfirmParentAsync(std::move(token)) : engine::FromResult(false);
-      },
-      lifetime_.Token());
+  // Named, not a temporary of the co_await: this compiler destroys such temporaries twice.
+  MembershipExternalLinks::ConfirmParent confirm = [self](engine::CancellationToken token) {
+    return self ? self->ConfirmParentAsync(std::move(token)) : engine::FromResult(false);
+  };
+  engine::Task<bool> opening =
+      MembershipExternalLinks::OpenAsync(this, std::move(link), std::move(confirm), lifetime_.Token());
   co_await opening;
   if (!self) co_return;
   externalLinkOpen_ = false;

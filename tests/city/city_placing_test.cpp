@@ -9,6 +9,7 @@
 #include "city/items_move.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/canvas.h"
 #include "engine/render/slider.h"
 #include "engine/render/sprite_renderer.h"
 #include "services/player/game_user_manager.h"
@@ -127,6 +128,41 @@ TEST(CityPlacing, ACancelledPlacementOverAHouseLeavesThatHouseFreeToMove) {
     auto stored = city_record::Position(GameUserManager::Player(), "House", "House_01");
     ASSERT_TRUE(stored.has_value());
     EXPECT_NEAR(stored->x, -4.0f, 0.1f);
+  }
+}
+
+// The price tag and the tick and cross above a bought item stay clear of the minimap on every
+// screen shape, also over the tallest houses.
+TEST(CityPlacing, APriceTagIsNeverHiddenUnderTheMinimap) {
+  struct Shape {
+    int width;
+    int height;
+  };
+  for (Shape shape : {Shape{1600, 900}, Shape{1000, 1000}, Shape{2400, 1000}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    CityRun run({.coins = 5000, .width = shape.width, .height = shape.height});
+    run.Enter();
+    engine::Vec3 corners[4];
+    run.city().miniMap->transform().GetWorldCorners(corners);
+    const float minimapBottom = run.city()
+                                    .miniMap->GetComponentInParent<engine::Canvas>()
+                                    ->rootCanvas()
+                                    ->WorldToScreen(corners[0])
+                                    .y;
+    for (const char* name : {"House_04", "House_06", "House_07", "Deco_00", "Deco_06"}) {
+      SCOPED_TRACE(name);
+      StartBuying(run, name);
+      engine::GameObject& overlay = *run.Item(name).GetChild(0);
+      for (const char* part : {"Canvas/Bubble", "Confirm", "Cancel"}) {
+        const auto* sprite =
+            overlay.transform().Find(part)->gameObject().GetComponent<engine::SpriteRenderer>();
+        const engine::Rect box = sprite->bounds();
+        const float top = CityRun::ScreenOf({box.center().x, box.max().y, 0}).y;
+        EXPECT_LT(top, minimapBottom) << part;
+      }
+      run.Mover(name).CancelButton();
+      run.test.Step(2);
+    }
   }
 }
 
