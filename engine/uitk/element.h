@@ -108,6 +108,8 @@ class Element {
   // A disabled element ignores input; with `dim` off it keeps its enabled look.
   void SetEnabled(bool enabled, bool dim = true);
   bool displayed() const { return computed_.display != Display::None; }
+  // Whether what lies outside the box is cut off, from drawing and from hits alike.
+  bool clips() const { return computed_.overflow == Overflow::Hidden; }
 
   // Shown beside the element when the pointer rests on it; none when empty.
   const std::string& tooltip() const { return tooltip_; }

@@ -9,11 +9,9 @@
 #include "engine/input/event_system.h"
 #include "engine/input/key_input.h"
 #include "engine/render/screen_layers.h"
-#include "engine/uitk/box_skin.h"
 #include "engine/uitk/element_timers.h"
 #include "engine/uitk/flex_layout.h"
 #include "engine/uitk/paint_context.h"
-#include "engine/uitk/painter_2d.h"
 #include "engine/uitk/style_resolver.h"
 #include "engine/uitk/tree_changes.h"
 
@@ -53,7 +51,7 @@ void Panel::SetRoot(std::unique_ptr<Element> root) {
   root_->SetPanel(nullptr);
   focused_ = hovered_ = pressed_ = nullptr;
   std::erase_if(timed_, [this](Element* element) { return element->root() != layer_.get(); });
-  skins_.clear();
+  painter_.Clear();
   // A delivery may still be walking the old tree.
   TreeChanges::Keep(std::exchange(root_, std::move(root)));
   root_->SetPanel(this);
@@ -145,14 +143,10 @@ void Panel::SendGeometryChanges(Element& element, float parentX, float parentY) 
 
 namespace {
 
-bool Clips(const Element& e) {
-  return e.computed().overflow == Overflow::Hidden;
-}
-
 Element* PickIn(Element& element, Vec2 point) {
   if (!element.displayed()) return nullptr;
   Box world = element.worldBox();
-  if (Clips(element) && !world.Contains(point)) return nullptr;
+  if (element.clips() && !world.Contains(point)) return nullptr;
   for (auto it = element.children().rbegin(); it != element.children().rend(); ++it)
     if (Element* hit = PickIn(**it, point)) return hit;
   if (element.computed().picking == Picking::Ignore) return nullptr;
@@ -353,7 +347,7 @@ void Panel::Forget(const Element& element) {
   if (within(pressed_)) pressed_ = nullptr;
   hoverTooltip_.Forget(element);
   std::erase_if(timed_, within);
-  skins_.erase(&element);
+  painter_.Forget(element);
   repaintDirty_ = true;
 }
 
@@ -374,57 +368,10 @@ void Panel::Draw(DrawList& list) {
 void Panel::Repaint() {
   quads_.clear();
   PaintContext context{quads_, scale(), static_cast<float>(Screen::height()), std::nullopt, 1.0f};
-  PaintTree(*root_, context);
-  PaintTree(*layer_, context);
+  painter_.Paint(*root_, context);
+  painter_.Paint(*layer_, context);
   repaintDirty_ = false;
   ++repaintCount_;
-}
-
-void Panel::PaintTree(Element& element, PaintContext& context) {
-  const ComputedStyle& s = element.computed();
-  if (!element.displayed() || s.opacity <= 0) return;
-  PaintContext own = context;
-  own.opacity *= s.opacity;
-  Box world = element.worldBox();
-  bool rounded = std::any_of(s.borderRadius.begin(), s.borderRadius.end(), [](float r) { return r > 0; });
-  bool bordered = std::any_of(s.borderWidth.begin(), s.borderWidth.end(), [](float b) { return b > 0; });
-  if (rounded || (bordered && s.backgroundColor.a > 0 && s.backgroundColor.a < 1)) {
-    BoxSkin skin;
-    skin.width = static_cast<int>(std::lround(world.width * own.scale));
-    skin.height = static_cast<int>(std::lround(world.height * own.scale));
-    for (int i = 0; i < 4; ++i) {
-      skin.radius[i] = s.borderRadius[i] * own.scale;
-      skin.border[i] = s.borderWidth[i] * own.scale;
-    }
-    skin.background = s.backgroundColor;
-    skin.borderColor = s.borderColor;
-    Skin& cached = skins_[&element];
-    if (cached.key != skin.Key() || !cached.texture) {
-      cached.key = skin.Key();
-      cached.texture = skin.Render();
-    }
-    if (cached.texture) own.PixelPicture(world, cached.texture, Color::White());
-  } else {
-    own.Fill(world, s.backgroundColor);
-    if (bordered) {
-      const auto& b = s.borderWidth;
-      own.Fill({world.x, world.y, world.width, b[kTop]}, s.borderColor);
-      own.Fill({world.x, world.y + world.height - b[kBottom], world.width, b[kBottom]}, s.borderColor);
-      own.Fill({world.x, world.y + b[kTop], b[kLeft], world.height - b[kTop] - b[kBottom]}, s.borderColor);
-      own.Fill({world.x + world.width - b[kRight], world.y + b[kTop], b[kRight],
-                world.height - b[kTop] - b[kBottom]}, s.borderColor);
-    }
-  }
-  element.PaintContent(own);
-  if (element.generateVisualContent()) {
-    Painter2D painter;
-    element.generateVisualContent()(painter);
-    for (const StrokedPath& path : painter.strokes())
-      for (std::size_t i = 0; i + 1 < path.points.size(); ++i)
-        own.Segment(path.points[i], path.points[i + 1], path.lineWidth, path.color);
-  }
-  if (Clips(element)) own.clip = own.ClippedTo(world).clip;
-  for (const auto& child : element.children()) PaintTree(*child, own);
 }
 
 GameObject* Panel::Raycast(Vec2 screenPoint) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,6 +11,7 @@
 #include "engine/render/screen_layer.h"
 #include "engine/uitk/element.h"
 #include "engine/uitk/hover_tooltip.h"
+#include "engine/uitk/panel_painter.h"
 #include "engine/uitk/theme.h"
 
 namespace engine::uitk {
@@ -118,7 +118,6 @@ class Panel : public Component,
   void SendGeometryChanges(Element& element, float parentX, float parentY);
   void RefreshLayer(Vec2 panelSize, bool resized);
   void Repaint();
-  void PaintTree(Element& element, struct PaintContext& context);
   void SetHovered(Element* element);
   std::vector<Element*> FocusOrder();
   // Lets every ancestor of `element` scroll it into view.
@@ -144,11 +143,7 @@ class Panel : public Component,
   bool repaintDirty_ = true;
   int repaintCount_ = 0;
   std::vector<DrawQuad> quads_;
-  struct Skin {
-    std::uint64_t key = 0;
-    std::shared_ptr<Texture> texture;
-  };
-  std::unordered_map<const Element*, Skin> skins_;
+  PanelPainter painter_;
 };
 
 }  // namespace engine::uitk
