@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr char kSignInAgain[] =
-    "Please sign in again in Parent account to load your child profiles. Your saved profiles "
-    "have not been deleted.";
-
 // The runtime's own getters and operations for every account field the app left unset.
 void FillFromRuntime(MembershipParentSettingsBindings& b) {
   if (!b.ProfileStore)
@@ -210,7 +206,7 @@ bool MembershipParentSettings::FollowRevision() {
   }
   if (IsOpen() && !busy_) {
     ShowPage(ParentSettingsPage::Settings);
-    if (MembershipRuntime::ParentSignInRequired()) View()->SetMessage(kSignInAgain);
+    if (MembershipRuntime::ParentSignInRequired()) View()->SetMessage(kSignInToLoadProfiles);
     StartQuietRefresh();
   }
   return false;
