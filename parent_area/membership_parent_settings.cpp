@@ -139,8 +139,7 @@ void MembershipParentSettings::RefreshOptions() {
 
 void MembershipParentSettings::Close() {
   if (FlowRunning() || busy_) return;
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
 }
 
 bool MembershipParentSettings::IsOpen() const {
@@ -189,8 +188,7 @@ void MembershipParentSettings::EndCooldownIfDue(double now) {
 void MembershipParentSettings::ClearCancelledFlow() {
   if (!FlowRunning() || !firstProfile_->GetTask().IsCanceled()) return;
   EndFlow();
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
 }
 
 // True when a first-profile flow took this frame's revision move, which ends the frame's work.
@@ -275,6 +273,11 @@ void MembershipParentSettings::ShowPage(ParentSettingsPage page) {
 
 void MembershipParentSettings::ReRender() {
   if (auto* view = View()) view->UpdateSnapshot(Snapshot());
+}
+
+void MembershipParentSettings::HideArea() {
+  if (auto* view = View()) view->Hide();
+  SetVisible(false);
 }
 
 void MembershipParentSettings::SetVisible(bool visible) {

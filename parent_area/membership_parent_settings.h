@@ -162,6 +162,8 @@ class MembershipParentSettings : public engine::Component {
   void ShowPage(ParentSettingsPage page);
   void ReRender();
   void SetVisible(bool visible);
+  // Hides the view and tells the app the area is gone.
+  void HideArea();
   std::int64_t Revision() const;
   bool SignedIn() const;
   double Now() const;

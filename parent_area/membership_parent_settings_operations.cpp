@@ -265,8 +265,7 @@ void MembershipParentSettings::CompleteFirstProfile(const ParentChildProfile& ch
   auto flow = std::move(*firstProfile_);
   EndFlow();
   NotifySelected(child);
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
   flow.TrySetResult(child.Copy());
 }
 
