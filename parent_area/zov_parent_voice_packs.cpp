@@ -46,9 +46,12 @@ void ZovParentVoicePacks::DownloadPack(const LanguageOption& option) {
 engine::Routine ZovParentVoicePacks::Run(LanguageOption option) {
   std::string code = option.AudioCode;
   std::optional<std::string> error;
-  co_await LanguagePackLoader::Download(
+  // Made before it is awaited: this compiler releases the captures of a lambda written inside a
+  // co_await expression twice, and this one holds a string.
+  engine::Routine download = LanguagePackLoader::Download(
       code, [this, code](float fraction) { packProgress_[code] = fraction; },
       [&error](const std::string& message) { error = message; });
+  co_await download;
   packDownloading_.erase(code);
   if (!error && LanguagePackLoader::IsReady(code)) {
     finished_(option);

@@ -8,9 +8,9 @@
 inline std::vector<std::string> TimeLessonArt() {
   return SceneArt::WithChosenClockFace(SceneArt::Gather(
       {"Games/TimeLesson/", "Games/SetTheTime/cloud", "Games/SetTheTime/hills",
-       "Games/SetTheTime/home_button", "Clocks/Clock_1/c1"}));
+       "Games/SetTheTime/home_button", "Clocks/Clock_1/c1", "Clocks/Clock_1/c1_minutehand"}));
 }
 
 inline constexpr GameEntry kTimeLessonGame{kTimeLessonSceneName, "Lobby/game_learn_the_time",
-                                           "main_game_learn", std::nullopt, BuildTimeLessonScene,
-                                           TimeLessonArt};
+                                           "main_game_learn",    std::nullopt,
+                                           BuildTimeLessonScene, TimeLessonArt};
