@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr char kSignInAgain[] =
-    "Please sign in again in Parent account to load your child profiles. Your saved profiles "
-    "have not been deleted.";
-
 // The runtime's own getters and operations for every account field the app left unset.
 void FillFromRuntime(MembershipParentSettingsBindings& b) {
   if (!b.ProfileStore)
@@ -143,8 +139,7 @@ void MembershipParentSettings::RefreshOptions() {
 
 void MembershipParentSettings::Close() {
   if (FlowRunning() || busy_) return;
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
 }
 
 bool MembershipParentSettings::IsOpen() const {
@@ -193,8 +188,7 @@ void MembershipParentSettings::EndCooldownIfDue(double now) {
 void MembershipParentSettings::ClearCancelledFlow() {
   if (!FlowRunning() || !firstProfile_->GetTask().IsCanceled()) return;
   EndFlow();
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
 }
 
 // True when a first-profile flow took this frame's revision move, which ends the frame's work.
@@ -210,7 +204,7 @@ bool MembershipParentSettings::FollowRevision() {
   }
   if (IsOpen() && !busy_) {
     ShowPage(ParentSettingsPage::Settings);
-    if (MembershipRuntime::ParentSignInRequired()) View()->SetMessage(kSignInAgain);
+    if (MembershipRuntime::ParentSignInRequired()) View()->SetMessage(kSignInToLoadProfiles);
     StartQuietRefresh();
   }
   return false;
@@ -279,6 +273,11 @@ void MembershipParentSettings::ShowPage(ParentSettingsPage page) {
 
 void MembershipParentSettings::ReRender() {
   if (auto* view = View()) view->UpdateSnapshot(Snapshot());
+}
+
+void MembershipParentSettings::HideArea() {
+  if (auto* view = View()) view->Hide();
+  SetVisible(false);
 }
 
 void MembershipParentSettings::SetVisible(bool visible) {

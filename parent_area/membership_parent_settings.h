@@ -69,6 +69,10 @@ class MembershipParentSettings : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static constexpr char kSignInToLoadProfiles[] =
+      "Please sign in again in Parent account to load your child profiles. Your saved profiles "
+      "have not been deleted.";
+
   using Work = std::function<engine::Task<void>(engine::CancellationToken)>;
 
   // Taps and saves from the view.
@@ -158,6 +162,8 @@ class MembershipParentSettings : public engine::Component {
   void ShowPage(ParentSettingsPage page);
   void ReRender();
   void SetVisible(bool visible);
+  // Hides the view and tells the app the area is gone.
+  void HideArea();
   std::int64_t Revision() const;
   bool SignedIn() const;
   double Now() const;

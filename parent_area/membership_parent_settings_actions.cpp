@@ -243,8 +243,7 @@ void MembershipParentSettings::SkipFirstProfile(const std::string&) {
   EndFlow();
   MembershipFirstProfileCheckpoint::DeferForThisSession();
   engine::Log::Info("[Membership] first child profile deferred for this session");
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
   flow.TrySetCanceled();
 }
 

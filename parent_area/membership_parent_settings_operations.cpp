@@ -16,9 +16,6 @@ constexpr char kKeepAppOpen[] = "Please keep the app open for a moment.";
 constexpr char kNothingChanged[] = "Nothing else was changed. You can try again when you’re ready.";
 constexpr char kSaveTitle[] = "Saving your child’s profile";
 constexpr char kLoadTitle[] = "Loading your child profiles";
-constexpr char kSignInToLoad[] =
-    "Please sign in again in Parent account to load your child profiles. Your saved profiles "
-    "have not been deleted.";
 constexpr char kCouldNotLoad[] =
     "We couldn’t load your child profiles. You can still use settings and try loading profiles "
     "again.";
@@ -185,7 +182,7 @@ void MembershipParentSettings::QuietRefreshFailed(std::exception_ptr error, std:
   engine::Log::Info("[Membership] child profiles unavailable: " + SettingsFailure::Describe(error));
   if (lifetime_.IsCancellationRequested() || !IsOpen() || busy_ || profiles_->IsLoaded()) return;
   ReRender();
-  View()->SetMessage(code == "sign_in_required" ? kSignInToLoad : kCouldNotLoad);
+  View()->SetMessage(code == "sign_in_required" ? kSignInToLoadProfiles : kCouldNotLoad);
 }
 
 void MembershipParentSettings::NotifySelected(const std::optional<ParentChildProfile>& child) {
@@ -268,8 +265,7 @@ void MembershipParentSettings::CompleteFirstProfile(const ParentChildProfile& ch
   auto flow = std::move(*firstProfile_);
   EndFlow();
   NotifySelected(child);
-  if (auto* view = View()) view->Hide();
-  SetVisible(false);
+  HideArea();
   flow.TrySetResult(child.Copy());
 }
 

@@ -82,9 +82,7 @@ void Element::MoveTo(Element& newParent, int index) {
 }
 
 bool Element::CanMoveUnder(const Element& newParent) const {
-  for (const Element* up = &newParent; up; up = up->parent_)
-    if (up == this) return false;  // never under its own subtree
-  return true;
+  return !newParent.IsWithin(*this);  // never under its own subtree
 }
 
 void Element::MoveNow(Element& newParent, int index) {
@@ -244,6 +242,12 @@ void Element::SetTranslate(Vec2 translate) {
   if (translate == translate_) return;
   translate_ = translate;
   MarkDirtyRepaint();
+}
+
+bool Element::IsWithin(const Element& ancestor) const {
+  for (const Element* e = this; e; e = e->parent_)
+    if (e == &ancestor) return true;
+  return false;
 }
 
 Box Element::contentBox() const {

@@ -141,6 +141,8 @@ class Element {
   void MarkDirtyStyle();
 
   Panel* panel() const;
+  // Whether this element is `ancestor` or lies somewhere inside it.
+  bool IsWithin(const Element& ancestor) const;
   Element* root();
 
   // The size of what the element shows itself (a text, a picture); none for a plain box.

@@ -22,12 +22,9 @@ void HoverTooltip::Dismiss() {
 }
 
 void HoverTooltip::Forget(const Element& leaving) {
-  for (const Element* e = owner_; e; e = e->parent()) {
-    if (e != &leaving) continue;
-    Dismiss();
-    owner_ = nullptr;
-    return;
-  }
+  if (!owner_ || !owner_->IsWithin(leaving)) return;
+  Dismiss();
+  owner_ = nullptr;
 }
 
 void HoverTooltip::Show() {

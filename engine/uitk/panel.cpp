@@ -222,14 +222,12 @@ void Panel::PointerUp(Vec2 point, int pointerId) {
   Dispatch(up);
   // A click needs the pointer still over what it pressed, and no drag on the way.
   if (dragged_) return;
-  for (Element* over = Pick(point); over; over = over->parent()) {
-    if (over != pressed) continue;
-    UiEvent click{.type = EventType::Click, .target = pressed};
-    click.position = point;
-    click.pointerId = pointerId;
-    Dispatch(click);
-    break;
-  }
+  Element* over = Pick(point);
+  if (!over || !over->IsWithin(*pressed)) return;
+  UiEvent click{.type = EventType::Click, .target = pressed};
+  click.position = point;
+  click.pointerId = pointerId;
+  Dispatch(click);
 }
 
 void Panel::PointerMove(Vec2 point) {
@@ -262,15 +260,11 @@ void Panel::SetHovered(Element* element) {
 }
 
 bool Panel::IsHovered(const Element& element) const {
-  for (const Element* e = hovered_; e; e = e->parent())
-    if (e == &element) return true;
-  return false;
+  return hovered_ && hovered_->IsWithin(element);
 }
 
 bool Panel::IsPressed(const Element& element) const {
-  for (const Element* e = pressed_; e; e = e->parent())
-    if (e == &element) return true;
-  return false;
+  return pressed_ && pressed_->IsWithin(element);
 }
 
 std::vector<Element*> Panel::FocusOrder() {
@@ -337,11 +331,7 @@ void Panel::TextInput(std::string_view utf8) {
 }
 
 void Panel::Forget(const Element& element) {
-  auto within = [&](Element* e) {
-    for (; e; e = e->parent())
-      if (e == &element) return true;
-    return false;
-  };
+  auto within = [&](const Element* e) { return e && e->IsWithin(element); };
   if (within(focused_)) focused_ = nullptr;
   if (within(hovered_)) hovered_ = nullptr;
   if (within(pressed_)) pressed_ = nullptr;

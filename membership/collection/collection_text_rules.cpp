@@ -105,4 +105,12 @@ bool IsTagline(std::string_view text) {
          IsPhrase(*points, [](UChar32 point) { return IsNameCharacter(point) || point == ':'; });
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 }  // namespace collection_text_rules

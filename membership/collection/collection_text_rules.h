@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The shapes of the texts of a collection document. Letters and numbers are those of Unicode's
@@ -18,5 +19,8 @@ bool IsSha256Hex(std::string_view text);
 // Empty, or at most 64 UTF-16 units of the name's characters and ':', starting with a letter or
 // number, no space at the end.
 bool IsTagline(std::string_view text);
+
+// The text with A-Z made a-z, the form app ids are compared in.
+std::string AsciiLower(std::string_view text);
 
 }  // namespace collection_text_rules

@@ -54,14 +54,6 @@ constexpr char kGooglePlayPage[] = "https://play.google.com/store/apps/details?i
 constexpr unsigned char kPngStart[16] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A,
                                          0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52};
 
-std::string AsciiLower(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 bool& AndroidStoreFlag() {
   static engine::ProcessLocal<bool> android;
   return *android;
@@ -135,7 +127,7 @@ MembershipAppCollection MembershipCollectionPolicy::Bundled() {
 }
 
 std::optional<std::string> MembershipCollectionPolicy::CatalogTagline(std::string_view appId) {
-  const std::string key = AsciiLower(appId);
+  const std::string key = collection_text_rules::AsciiLower(appId);
   for (const Tagline& row : kTaglines) {
     if (row.appId == key) return std::string(row.text);
   }
@@ -171,13 +163,13 @@ std::vector<MembershipCollectionApp> MembershipCollectionPolicy::WithCurrentApp(
     const std::vector<MembershipCollectionApp>& apps, std::string_view currentAppId) {
   std::vector<MembershipCollectionApp> shown = ForPlatform(apps, AndroidStore());
   if (currentAppId.empty()) return shown;
-  const std::string current = AsciiLower(currentAppId);
+  const std::string current = collection_text_rules::AsciiLower(currentAppId);
   for (const MembershipCollectionApp& app : shown) {
-    if (AsciiLower(app.id) == current) return shown;
+    if (collection_text_rules::AsciiLower(app.id) == current) return shown;
   }
   const MembershipCatalogApp* row = MembershipAppCatalog::Find(currentAppId);
   if (!row) return shown;
-  shown.push_back({.id = AsciiLower(row->Id()),
+  shown.push_back({.id = collection_text_rules::AsciiLower(row->Id()),
                    .name = row->Name(),
                    .storeId = row->StoreId(),
                    .iconSha256 = "",

@@ -20,6 +20,7 @@
 #include "engine/render/sprites.h"
 #include "membership/accounts/membership_platform.h"
 #include "membership/collection/bounded_download.h"
+#include "membership/collection/collection_text_rules.h"
 #include "membership/collection/membership_collection_cache.h"
 #include "membership/collection/membership_collection_policy.h"
 
@@ -214,10 +215,7 @@ std::shared_ptr<const engine::Texture> MembershipCollectionRuntime::Icon(
 
 std::optional<std::string> MembershipCollectionRuntime::BundledIconResource(
     std::string_view appId) {
-  std::string key(appId);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string key = collection_text_rules::AsciiLower(appId);
   for (const IconResource& row : kIconResources) {
     if (row.appId == key) return std::string(row.resource);
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "membership/membership_runtime_host.h"
 #include "membership_ui/membership_account_modal.h"
 #include "membership_ui/membership_account_view.h"
+#include "support/fake_playfab_accounts.h"
 #include "support/log_capture.h"
 #include "ui_host_fixture.h"
 
@@ -191,6 +193,102 @@ TEST_F(AccountCardEndToEndTest, AnAppleOnlyAccountAddsAnEmailLoginAndAPasswordCa
   ASSERT_EQ(view()->mode(), "email");
   SignInWith("apple.parent@example.com", kPassword);
   ExpectNoSecretsIn(log);
+}
+
+
+// A session an earlier run saved, whose ticket the backend no longer takes, is restored at start;
+// what the parent does on the card next must not be undone by that refusal.
+class StaleSavedSessionTest : public AccountCardEndToEndTest {
+ protected:
+  StaleSavedSessionTest() {
+    SaveSession(PlayFabMembershipAccounts::AccountIdFor("0123456789ABCDEF"),
+                "0123456789ABCDEF-stale-ticket");
+  }
+  void SaveSession(const std::string& accountId, const std::string& ticket) {
+    staleTicket_ = ticket;
+    std::filesystem::create_directories(sessionFile_.parent_path());
+    std::filesystem::permissions(sessionFile_.parent_path(), std::filesystem::perms::owner_all);
+    std::ofstream(sessionFile_) << R"({"accountId":")" << accountId << R"(","ticket":")" << ticket
+                                << R"("})";
+    std::filesystem::permissions(
+        sessionFile_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  void SignUp(const std::string& email) {
+    OrvaneMembershipUiHost::OpenSettingsAccount();
+    Step();
+    Click("account-switch");
+    ASSERT_EQ(view()->mode(), "create");
+    Type("account-email", email);
+    Type("account-password", kPassword);
+    SubmitAndGiveTheFirstChild();
+  }
+  // The new account has no child yet, so the parent area asks for the first one.
+  void SubmitAndGiveTheFirstChild() {
+    Click("account-submit");
+    ASSERT_TRUE(
+        StepUntil([&] { return FindShown("parent-child-name") != nullptr || !card().Busy(); }));
+    ASSERT_NE(FindShown("parent-child-name"), nullptr) << card().Status();
+    TypeAny("parent-child-name", "Ada");
+    ClickAny("parent-save-profile");
+    ASSERT_TRUE(StepUntil([&] { return !card().Busy(); }));
+    EXPECT_EQ(card().Status(), "");
+  }
+  std::string SavedText() {
+    std::ifstream in(sessionFile_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
+  }
+  // Starts the game and waits for the backend's refusal of the restored session to land.
+  void StartAndSeeTheRestoreRefused() {
+    StartMembership();
+    static_cast<void>(MembershipRuntime::Host()->RefreshAccountSetupAsync({}));
+    ASSERT_TRUE(StepUntil([] { return !MembershipRuntime::IsSignedIn(); }));
+  }
+  void ExpectSavedSessionIsTheNewOne() {
+    const std::string saved = SavedText();
+    EXPECT_EQ(saved.find(staleTicket_), std::string::npos) << "the refused session is gone";
+    EXPECT_NE(saved.find(MembershipRuntime::Host()->Client()->ParentSession()->Ticket()),
+              std::string::npos);
+  }
+
+  std::string staleTicket_;
+};
+
+TEST_F(StaleSavedSessionTest, ARegistrationAfterTheRefusedRestoreSignsIn) {
+  StartAndSeeTheRestoreRefused();
+  SignUp("second.parent@example.com");
+  EXPECT_TRUE(MembershipRuntime::IsSignedIn());
+  Step(30);
+  EXPECT_TRUE(MembershipRuntime::IsSignedIn());
+  ExpectSavedSessionIsTheNewOne();
+}
+
+// The session file outlives a backend started afresh: what that backend's earlier run handed to
+// its first sign-up is what the game restores, and the new run's first sign-up must still work.
+TEST_F(StaleSavedSessionTest, ASessionFromAnEarlierRunOfTheBackendDoesNotBlockANewSignUp) {
+  testing_support::FakePlayFabAccounts earlierRun("earlier-run");
+  const std::string earlierPlayer = earlierRun.Add("first.parent@example.com", kPassword);
+  SaveSession(PlayFabMembershipAccounts::AccountIdFor(earlierPlayer),
+              earlierRun.IssueTicket(earlierPlayer));
+  StartAndSeeTheRestoreRefused();
+  SignUp("first.parent@example.com");
+  EXPECT_TRUE(MembershipRuntime::IsSignedIn());
+  ExpectSavedSessionIsTheNewOne();
+}
+
+TEST_F(StaleSavedSessionTest, ASignInAfterTheRefusedRestoreSignsIn) {
+  const std::string player = backend().AddAccount("known.parent@example.com", kPassword);
+  StartAndSeeTheRestoreRefused();
+  OrvaneMembershipUiHost::OpenSettingsAccount();
+  Step();
+  ASSERT_EQ(view()->mode(), "email");
+  Type("account-email", "known.parent@example.com");
+  Type("account-password", kPassword);
+  SubmitAndGiveTheFirstChild();
+  Step(30);
+  EXPECT_TRUE(MembershipRuntime::IsSignedIn());
+  EXPECT_EQ(MembershipRuntime::ParentAccountId(), PlayFabMembershipAccounts::AccountIdFor(player));
+  ExpectSavedSessionIsTheNewOne();
 }
 
 }  // namespace

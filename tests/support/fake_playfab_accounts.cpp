@@ -1,6 +1,7 @@
 #include "support/fake_playfab_accounts.h"
 
 #include <cstdio>
+#include <random>
 
 #include "support/fake_playfab_replies.h"
 
@@ -25,10 +26,14 @@ bool LooksLikeEmail(const std::string& email) {
 
 }  // namespace
 
+FakePlayFabAccounts::FakePlayFabAccounts(std::string titleId)
+    : titleId_(std::move(titleId)), runMark_(std::random_device{}()) {}
+
 std::string FakePlayFabAccounts::Add(const std::string& email, const std::string& password) {
   ++issued_;
-  Account account{Hex16(0xA1B2C3D400000000ull + issued_),
-                  Hex16(0x5E7700000000ull + issued_),
+  const std::uint64_t serial = (std::uint64_t{runMark_} << 32) + issued_;
+  Account account{Hex16(0xA1B2C3D400000000ull ^ serial),
+                  Hex16(0x5E7700000000ull ^ serial),
                   email,
                   password,
                   std::nullopt,
@@ -71,6 +76,7 @@ FakePlayFabAccounts::Account* FakePlayFabAccounts::ByEmail(const std::string& em
 }
 
 std::string FakePlayFabAccounts::NewTicket(const std::string& playFabId) {
+  // The player id carries the run's mark; the serial goes on from a kept state.
   std::uint64_t serial = ++issued_;
   std::string ticket = playFabId + "---" + Hex16(serial) + "-" + Hex16(serial * 7919u);
   tickets_[ticket] = playFabId;

@@ -33,7 +33,7 @@ class FakePlayFabAccounts {
     std::string templateId;
   };
 
-  explicit FakePlayFabAccounts(std::string titleId) : titleId_(std::move(titleId)) {}
+  explicit FakePlayFabAccounts(std::string titleId);
 
   // Returns the new account's player id.
   std::string Add(const std::string& email, const std::string& password);
@@ -79,6 +79,9 @@ class FakePlayFabAccounts {
   std::vector<RecoveryMail> recoveryMails_;
   std::map<std::string, std::string> verifications_;  // token -> player id
   std::uint64_t issued_ = 0;
+  // Drawn at each start and part of every player id (so of every ticket too): a fake started
+  // afresh never hands out what an earlier run did, as the game's saved session outlives it.
+  std::uint32_t runMark_;
 };
 
 }  // namespace testing_support
