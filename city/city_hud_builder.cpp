@@ -94,6 +94,10 @@ void BuildCityHud(CityControlManager& control, CameraMove& camera) {
   control.timeText->transform().SetSizeDelta({210, 80});
   control.timeText->transform().SetAnchoredPosition({50, 0});
   control.timeText->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  // Some languages' words for the half of the day are long; the time stays on one line.
+  control.timeText->SetResizeTextForBestFit(true);
+  control.timeText->SetResizeTextMinSize(18);
+  control.timeText->SetResizeTextMaxSize(38);
   BuildMinimap(canvas, control, camera);
   BuildCoins(canvas, control);
   Bind(ui::MakePressButton("ShopButton", canvas, ui::At(1, 0, {-130, 130}, {200, 200}),

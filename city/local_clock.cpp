@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/clock.h"
+#include "services/language/language_setting.h"
 
 LocalClockTime LocalClockNow() {
   const engine::Clock& clock = engine::Clocks::Current();
@@ -16,8 +17,7 @@ LocalClockTime LocalClockNow() {
 
 std::string TwelveHourText(LocalClockTime time) {
   const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d %s", hour12, time.minute,
-                time.hour < 12 ? "AM" : "PM");
-  return text;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d:%02d ", hour12, time.minute);
+  return digits + LanguageSetting::getTranslate(time.hour < 12 ? "time_am" : "time_pm");
 }

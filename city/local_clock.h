@@ -9,5 +9,6 @@ struct LocalClockTime {
 };
 
 LocalClockTime LocalClockNow();
-// "hh:mm tt": the two-digit hour of the 12-hour clock, the minutes and AM or PM.
+// "hh:mm tt": the two-digit hour of the 12-hour clock, the minutes and the half of the day
+// in the interface language.
 std::string TwelveHourText(LocalClockTime time);

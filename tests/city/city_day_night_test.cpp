@@ -11,9 +11,12 @@
 #include "city/day_night_tint.h"
 #include "city/local_clock.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "services/language/language_setting.h"
 #include "support/city_run.h"
+#include "support/test_runtime.h"
 
 namespace {
 
@@ -95,9 +98,33 @@ TEST(CityDayNight, OneSkyAndOneTintArePreparedOnlyWhenTheMinuteMovesThem) {
 }
 
 TEST(CityDayNight, TwelveHourClockText) {
+  testing_support::TestRuntime runtime;
+  engine::Prefs::SetInt("Language", 0);  // English
+  LanguageSetting::initJsonTranslationFile();
   EXPECT_EQ(TwelveHourText({0, 5}), "12:05 AM");
   EXPECT_EQ(TwelveHourText({12, 0}), "12:00 PM");
   EXPECT_EQ(TwelveHourText({23, 59}), "11:59 PM");
+}
+
+TEST(CityDayNight, TheHudClockNamesTheHalfOfTheDayInTheChildsLanguage) {
+  struct Case {
+    const char* language;
+    int hour;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"fr", 9, "09:30 matin"}, Case{"fr", 21, "09:30 après-midi"},
+                        Case{"ja", 9, "09:30 ごぜん"}, Case{"ja", 21, "09:30 ごご"}}) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.hour));
+    CityRun run({.language = c.language});
+    run.SetLocalTime(c.hour, 30);
+    run.Enter();
+    run.test.StepSeconds(1.1f);
+    engine::Text& clock = *run.city().timeText;
+    EXPECT_EQ(clock.text(), c.shown);
+    // The longest word still fits the clock's pill on one line.
+    EXPECT_EQ(clock.layout().lines.size(), 1u);
+    EXPECT_TRUE(clock.layout().fits);
+  }
 }
 
 TEST(CityAmbient, VehiclesStayOnTheRoadWhileWalkersRoam) {
