@@ -90,7 +90,9 @@ TestHttpReply FakeCollectionServer::Serve(const TestHttpRequest& request) {
       return {.status = 301,
               .body = body,
               .contentType = type,
-              .headers = {{"Location", server_->BaseUrl() + DocumentPath()}}};
+              // Relative, so the server thread never reads server_, which a closing fixture
+              // has already let go of while the last connection ends.
+              .headers = {{"Location", DocumentPath()}}};
     case Answer::Failing:
       return {.status = 500, .body = body, .contentType = type, .headers = {}};
     case Answer::Tampered:
