@@ -12,5 +12,5 @@ inline std::vector<std::string> TimeLessonArt() {
 }
 
 inline constexpr GameEntry kTimeLessonGame{kTimeLessonSceneName, "Lobby/game_learn_the_time",
-                                           "main_game_learn",    std::nullopt,
-                                           BuildTimeLessonScene, TimeLessonArt};
+                                           "main_game_learn", std::nullopt, BuildTimeLessonScene,
+                                           TimeLessonArt};
