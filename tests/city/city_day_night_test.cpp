@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "city/camera_move.h"
 #include "city/city_animation_control.h"
@@ -144,6 +145,47 @@ TEST(CityAmbient, VehiclesStayOnTheRoadWhileWalkersRoam) {
   EXPECT_GT(car->animCount, 0);
   // The lower lane belongs to the left-going side.
   EXPECT_FLOAT_EQ(car->vehicleNegativeY, car->vehiclePositiveY - 0.5f);
+}
+
+// Every sprite of an object and of its children that is drawn now.
+void CollectSprites(const engine::GameObject& object, std::vector<engine::SpriteRenderer*>& out) {
+  auto* sprite = object.GetComponent<engine::SpriteRenderer>();
+  if (sprite && sprite->isActiveAndEnabled()) out.push_back(sprite);
+  for (int i = 0; i < object.childCount(); ++i) CollectSprites(*object.GetChild(i), out);
+}
+
+TEST(CityAmbient, WalkersDrawBehindVehiclesOnEitherLane) {
+  CityRun run({.coins = 1000});
+  run.Enter();
+  const char* vehicles[] = {"Vehicle_00", "Vehicle_02", "Vehicle_05"};
+  const char* walkers[] = {"Char_00", "Char_03"};
+  for (const char* name : vehicles) run.BuyAndConfirm(name);
+  for (const char* name : walkers) run.BuyAndConfirm(name);
+  bool seenNearLane = false;
+  bool seenFarLane = false;
+  for (int second = 0; second < 120; ++second) {
+    run.test.StepSeconds(1.0f, 0.1f);
+    std::vector<engine::SpriteRenderer*> walkerSprites;
+    for (const char* name : walkers) CollectSprites(run.Item(name), walkerSprites);
+    for (const char* name : vehicles) {
+      const engine::GameObject& vehicle = run.Item(name);
+      const auto* drive = vehicle.GetComponent<CityAnimationControl>();
+      const bool nearLane =
+          std::abs(vehicle.transform().position().y - drive->vehicleNegativeY) < 0.01f;
+      (nearLane ? seenNearLane : seenFarLane) = true;
+      std::vector<engine::SpriteRenderer*> vehicleSprites;
+      CollectSprites(vehicle, vehicleSprites);
+      for (const engine::SpriteRenderer* part : vehicleSprites)
+        for (const engine::SpriteRenderer* walker : walkerSprites)
+          ASSERT_TRUE(engine::WorldSortKey::Below(walker->SortKey(0), part->SortKey(0)))
+              << name << (nearLane ? " near lane" : " far lane") << " at " << second << " s: "
+              << walker->gameObject().name() << " " << walker->SortKey(0).layer << "/"
+              << walker->SortKey(0).order << " over " << part->gameObject().name() << " "
+              << part->SortKey(0).layer << "/" << part->SortKey(0).order;
+    }
+  }
+  EXPECT_TRUE(seenNearLane);
+  EXPECT_TRUE(seenFarLane);
 }
 
 TEST(CityAmbient, OwnedItemsComeBackAnimatedOnTheNextVisit) {

@@ -41,6 +41,16 @@ TEST(CityScreenshots, DISABLED_TimesOfDay) {
   }
 }
 
+TEST(CityScreenshots, DISABLED_WideTownRoad) {
+  CityRun run({.coins = 5000, .width = 2400, .height = 1000});
+  run.Enter();
+  FillTown(run);
+  for (int second = 0; second < 4; ++second) {
+    run.test.StepSeconds(4.0f, 0.1f);
+    Shoot(run, "wide_road_" + std::to_string(second));
+  }
+}
+
 TEST(CityScreenshots, DISABLED_ShopInEveryLanguage) {
   for (const char* language : {"en", "fr", "de", "es", "ja", "zh-Hans", "zh-Hant"}) {
     CityRun run({.coins = 45, .language = language});
