@@ -7,16 +7,14 @@
 #include <unordered_set>
 
 #include "engine/net/url_parts.h"
+#include "membership/collection/membership_collection_policy.h"
 
 namespace {
 
-// The maker's own pages and mailbox: settings of this build, placeholders until the real ones
-// are known.
+// The maker's social pages: settings of this build, placeholders until the real ones are known.
+// Its legal pages and mailbox are the collection policy's, which allows exactly those.
 constexpr char kMakerFacebook[] = "https://www.facebook.com/pellmoor";
 constexpr char kMakerInstagram[] = "https://www.instagram.com/pellmoor";
-constexpr char kMakerPrivacy[] = "https://pellmoor.example/privacy";
-constexpr char kMakerTerms[] = "https://pellmoor.example/terms";
-constexpr char kMakerSupport[] = "mailto:support@pellmoor.example";
 
 constexpr char kMissingBindings[] =
     "Parent settings requires app navigation, parent gate, audio, language and store bindings.";
@@ -71,9 +69,9 @@ void CheckPacks(const MembershipParentSettingsBindings& bindings) {
 MembershipParentSettingsBindings::MembershipParentSettingsBindings()
     : FacebookUrl(kMakerFacebook),
       InstagramUrl(kMakerInstagram),
-      PrivacyUrl(kMakerPrivacy),
-      TermsUrl(kMakerTerms),
-      SupportUrl(kMakerSupport) {}
+      PrivacyUrl(MembershipCollectionPolicy::kPrivacyUrl),
+      TermsUrl(MembershipCollectionPolicy::kTermsUrl),
+      SupportUrl(MembershipCollectionPolicy::kSupportUrl) {}
 
 void MembershipParentSettingsBindings::Validate() const {
   if (IsBlank(AppId) || IsBlank(AppName) || !SoundEnabled || !SetSoundEnabled || !Language ||
