@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/fonts.h"
 #include "engine/render/rich_text.h"
@@ -47,6 +48,26 @@ void BM_FitAndRenderText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitAndRenderText)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// A child's name shrunk into a badge, plain or with an emoji from the colour emoji face.
+void BM_FitAndRenderName(benchmark::State& state) {
+  testing_support::TestRuntime test;
+  std::shared_ptr<engine::Font> font = engine::Fonts::Get("Andika");
+  const char* name = state.range(0) == 0 ? "Mia Sophie" : "Mia 🦄🌸";
+  engine::TextLayoutSettings settings;
+  settings.font = font.get();
+  settings.size = {150, 40};
+  settings.bestFit = true;
+  settings.minSize = 10;
+  settings.maxSize = 40;
+  settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  std::vector<engine::StyledSpan> spans{{name, {}, {}}};
+  for (auto _ : state) {
+    engine::TextLayout layout = engine::TextLayouter::Layout(spans, settings);
+    benchmark::DoNotOptimize(engine::TextRaster::Render(layout, *font, false));
+  }
+}
+BENCHMARK(BM_FitAndRenderName)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A countdown set anew every second at one size, between other texts at four sizes.
 void BM_CountdownAmongOtherSizes(benchmark::State& state) {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
+#include "engine/render/pixel_blend.h"
 #include "engine/render/texture_uploads.h"
 
 namespace engine {
@@ -69,6 +72,11 @@ DrawListRenderer::~DrawListRenderer() {
   for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
 }
 
+void DrawListRenderer::DrawInto(SDL_Surface* screen) {
+  const bool blendable = screen && scaled_ && screen->format->format == SDL_PIXELFORMAT_RGBA32;
+  screen_ = blendable ? screen : nullptr;
+}
+
 SDL_Texture* DrawListRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
   if (!texture) return nullptr;
   if (auto it = cache_.find(texture->id()); it != cache_.end()) return it->second.texture;
@@ -121,9 +129,35 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
     ok = SDL_RenderClear(renderer_) == 0 && ok;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ok = DrawQuads(list.quads(), start, keepAfter, width, height) && ok;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!ok && error) *error = SDL_GetError();
+  if (scaled_) scaled_->EndFrame();
+  if (still_) still_->Remember(list, width, height);
+  // Software draws from stretched copies of the pixels, not from uploads.
+  if (!scaled_) UploadAhead();
+  return ok;
+}
 
+bool DrawListRenderer::DrawOver(const DrawList& list, std::string* error) {
+  int width = 0;
+  int height = 0;
+  bool ok = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ok = DrawQuads(list.quads(), 0, 0, width, height) && ok;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Run now rather than with the next frame, so that the driver does its work on this thread.
+  ok = SDL_RenderFlush(renderer_) == 0 && ok;
+  if (!ok && error) *error = SDL_GetError();
+  return ok;
+}
+
+// From `start` on; in software the frame's still bottom is kept once the quads before `keepAfter`
+// are drawn.
+bool DrawListRenderer::DrawQuads(const std::vector<DrawQuad>& quads, std::size_t start,
+                                 std::size_t keepAfter, int width, int height) {
   Batch batch;
-  const std::vector<DrawQuad>& quads = list.quads();
+  bool ok = true;
   for (std::size_t index = start; index <= quads.size(); ++index) {
     if (index == keepAfter && keepAfter > start) {
       ok = Flush(batch) && ok;
@@ -157,14 +191,7 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
     }
     for (int index : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(first + index);
   }
-  ok = Flush(batch) && ok;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (!ok && error) *error = SDL_GetError();
-  if (scaled_) scaled_->EndFrame();
-  if (still_) still_->Remember(list, width, height);
-  // Software draws from stretched copies of the pixels, not from uploads.
-  if (!scaled_) UploadAhead();
-  return ok;
+  return Flush(batch) && ok;
 }
 
 void DrawListRenderer::UploadAhead() {
@@ -174,7 +201,8 @@ void DrawListRenderer::UploadAhead() {
        ++uploads) {
     std::shared_ptr<const Texture> texture = TextureUploads::Next();
     if (!texture) return;
-    TextureFor(texture);
+    // Not shown since it was asked for: uploading it would only make it again.
+    if (!texture->resting()) TextureFor(texture);
   }
 }
 
@@ -266,21 +294,21 @@ bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
   SDL_FPoint centre{target.w * 0.5f - offsetX, target.h * 0.5f - offsetY};
 
   SDL_Color color = ToSdl(tint);
-  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(copy.texture, color.a);
   // Where all that shows is opaque, the copy replaces what is under it: no need to blend.
   bool replaces = false;
-  if (upright && flip == SDL_FLIP_NONE && color.a == 255) {
+  if (upright && flip == SDL_FLIP_NONE) {
     SDL_Rect placed{static_cast<int>(box.x), static_cast<int>(box.y), content.width,
                     content.height};
     SDL_Rect shown;
-    if (SDL_IntersectRect(&placed, &bounds, &shown)) {
-      replaces = copy.IsOpaque(
-          {shown.x - placed.x + content.x, shown.y - placed.y + content.y, shown.w, shown.h});
-    } else {
-      return true;
-    }
+    if (!SDL_IntersectRect(&placed, &bounds, &shown)) return true;
+    const ScaledCopies::Area from{shown.x - placed.x + content.x, shown.y - placed.y + content.y,
+                                  shown.w, shown.h};
+    replaces = color.a == 255 && copy.IsOpaque(from);
+    if (!replaces && screen_ && color.r == 255 && color.g == 255 && color.b == 255)
+      return BlendOntoScreen(copy, from, shown, color.a);
   }
+  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(copy.texture, color.a);
   if (replaces) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
   bool ok =
       SDL_RenderCopyExF(renderer_, copy.texture, &source, &box, degrees,
@@ -291,9 +319,34 @@ bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
   return ok;
 }
 
+// SDL's software renderer blends one pixel at a time; the same blend runs here straight into the
+// screen's pixels, several at a time.
+bool DrawListRenderer::BlendOntoScreen(const ScaledCopies::Copy& copy, ScaledCopies::Area from,
+                                       const SDL_Rect& to, std::uint8_t alpha) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Rect area{from.x, from.y, from.width, from.height};
+  if (SDL_LockTexture(copy.texture, &area, &pixels, &pitch) != 0) return false;
+  // What SDL still has to draw lands before these pixels.
+  SDL_RenderFlush(renderer_);
+  auto* screen = static_cast<std::uint8_t*>(screen_->pixels) +
+                 std::ptrdiff_t(to.y) * screen_->pitch + std::ptrdiff_t(to.x) * 4;
+  const PixelRows source{static_cast<std::uint8_t*>(pixels), pitch};
+  const PixelRows target{screen, screen_->pitch};
+  // A layer of one colour a row needs only the screen's pixels read.
+  if (copy.oneColourRows)
+    BlendRowColours(source, target, to.w, to.h, alpha);
+  else
+    BlendPixels(source, target, to.w, to.h, alpha);
+  SDL_UnlockTexture(copy.texture);
+  return true;
+}
+
 void DrawListRenderer::DropUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.source.expired()) {
+    std::shared_ptr<const Texture> source = it->second.source.lock();
+    // A resting picture's copy goes too: shown again, it is uploaded anew.
+    if (!source || source->resting()) {
       SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {

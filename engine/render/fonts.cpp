@@ -17,6 +17,7 @@ namespace {
 struct FontStore {
   std::map<std::string, std::shared_ptr<Font>, std::less<>> loaded;
   std::shared_ptr<Font> defaultFont;
+  std::optional<FallbackFaces> fallbacks;
   // Set once neither the game font nor the fallback could be had, so that is said only once.
   bool defaultMissing = false;
 };
@@ -139,6 +140,28 @@ std::shared_ptr<Font> Fonts::Default() {
   }
   store.defaultMissing = !store.defaultFont;
   return store.defaultFont;
+}
+
+const FallbackFaces& Fonts::Fallbacks() {
+  FontStore& store = Store();
+  if (store.fallbacks) return *store.fallbacks;
+  FallbackFaces faces;
+  std::string missing;
+  for (const char* family : {kFallbackFamily, kWideFamily}) {
+    std::string reason;
+    if (auto font = Lookup(family, &reason)) faces.text.push_back(std::move(font));
+    else missing += (missing.empty() ? "" : "; ") + reason;
+  }
+  std::string reason;
+  faces.emoji = Lookup(kEmojiFamily, &reason);
+  if (!faces.emoji) missing += (missing.empty() ? "" : "; ") + reason + ", so emoji are left out";
+  if (!missing.empty()) Log::Warning("Fonts: " + missing);
+  store.fallbacks = std::move(faces);
+  return *store.fallbacks;
+}
+
+void Fonts::UseFallbacks(FallbackFaces faces) {
+  Store().fallbacks = std::move(faces);
 }
 
 }  // namespace engine

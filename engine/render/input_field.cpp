@@ -8,6 +8,7 @@
 #include "engine/core/text_input_queue.h"
 #include "engine/platform/clipboard.h"
 #include "engine/render/text.h"
+#include "engine/render/text_clusters.h"
 #include "engine/render/utf8_text.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ void InputField::Apply(const TextInputEvent& event) {
       break;
     case TextInputEvent::Kind::Backspace:
       if (text_.empty()) break;
-      utf8::PopCodePoint(text_);
+      text_.resize(TextClusters::PreviousStop(text_, text_.size()));
       onValueChanged_.Emit(text_);
       break;
     case TextInputEvent::Kind::Submit:

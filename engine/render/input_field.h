@@ -14,7 +14,7 @@ namespace engine {
 class Text;
 
 // A one-line text field: a tap focuses it, then typed UTF-8 text (composed CJK arrives whole)
-// is appended up to the limit, backspace removes one code point, Enter ends the edit, a paste
+// is appended up to the limit, backspace removes one code point (a whole emoji), Enter ends the edit, a paste
 // appends the clipboard's text made one line (cut at the limit too). The caret
 // blinks after the last character while focused; the placeholder shows while the text is empty.
 class InputField : public Component, public IPointerClickHandler {

@@ -86,11 +86,4 @@ std::string FirstCodePoints(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, at));
 }
 
-void PopCodePoint(std::string& text) {
-  if (text.empty()) return;
-  std::size_t end = text.size() - 1;
-  while (end > 0 && IsContinuation(static_cast<unsigned char>(text[end]))) --end;
-  text.erase(end);
-}
-
 }  // namespace engine::utf8

@@ -14,7 +14,5 @@ std::size_t CodePointCount(std::string_view text);
 std::string Sanitised(std::string_view text);
 // At most `limit` whole code points from the front of a well-formed text.
 std::string FirstCodePoints(std::string_view text, std::size_t limit);
-// Removes the last whole code point of a well-formed text; nothing when it is empty.
-void PopCodePoint(std::string& text);
 
 }  // namespace engine::utf8

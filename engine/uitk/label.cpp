@@ -1,12 +1,14 @@
 #include "engine/uitk/label.h"
 
 #include <cmath>
-#include <cstdint>
 #include <map>
 
 #include "engine/core/process_state.h"
+#include "engine/render/face_runs.h"
 #include "engine/render/fonts.h"
+#include "engine/render/text_clusters.h"
 #include "engine/render/text_raster.h"
+#include "engine/render/utf8_text.h"
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/text_ellipsis.h"
@@ -17,18 +19,16 @@ namespace {
 
 constexpr float kUnbounded = 1e6f;
 
-// Whether `font` has a glyph for every character of `text`.
+// Whether `font` has a glyph for every character of `text` but its emoji, which come from the
+// emoji face whatever font sets the rest.
 bool Covers(const Font& font, std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); at = UtfText::Next(text, at)) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c < 0x80) {
-      if (c >= 0x20 && !font.HasGlyph(c)) return false;
-      continue;
+  if (FaceRuns::SetsAlone(font, text)) return true;
+  for (const TextCluster& cluster : TextClusters::Split(text)) {
+    if (cluster.emoji) continue;
+    for (std::size_t at = cluster.begin; at < cluster.end;) {
+      char32_t point = utf8::NextCodePoint(text, at);
+      if (point >= 0x20 && !TextClusters::IsInvisible(point) && !font.HasGlyph(point)) return false;
     }
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-    std::uint32_t cp = c & (0x3F >> extra);
-    for (int i = 1; i <= extra && at + i < text.size(); ++i) cp = (cp << 6) | (text[at + i] & 0x3F);
-    if (!font.HasGlyph(cp)) return false;
   }
   return true;
 }
@@ -39,16 +39,12 @@ std::shared_ptr<Font> Label::FontFor(const ComputedStyle& style, std::string_vie
   std::shared_ptr<Font> font = style.font ? style.font : Fonts::Default();
   if (!font || Covers(*font, text)) return font;
   // A text the chosen face cannot draw whole is set in the first fallback face that can.
-  for (const char* family : {Fonts::kFallbackFamily, "Noto Sans CJK JP"}) {
+  for (const char* family : {Fonts::kFallbackFamily, Fonts::kWideFamily}) {
     std::shared_ptr<Font> fallback = Fonts::Get(family);
     if (fallback && Covers(*fallback, text)) return fallback;
   }
   return font;
 }
-
-namespace {
-
-}  // namespace
 
 Label::Label(std::string text, std::string name) : Element(std::move(name)), text_(std::move(text)) {}
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/uitk/utf_text.h"
+#include "engine/render/text_clusters.h"
 
 namespace engine::uitk {
 
@@ -14,8 +14,8 @@ std::vector<TextRun> TextEllipsis::Fit(const std::vector<TextRun>& runs, const F
   auto fits = [&](std::size_t end) {
     return font.MeasureWidth(whole.substr(0, end) + kEllipsis, pixelSize) <= width;
   };
-  std::vector<std::size_t> ends;  // the code point boundaries, shortest first
-  for (std::size_t at = 0; at < whole.size(); at = UtfText::Next(whole, at)) ends.push_back(at);
+  std::vector<std::size_t> ends;  // where a cut may fall (never inside an emoji), shortest first
+  for (std::size_t at = 0; at < whole.size(); at = TextClusters::NextStop(whole, at)) ends.push_back(at);
   if (ends.empty()) return runs;
   // The widths grow with the start, so the longest start that fits is found by halving.
   std::size_t low = 0, high = ends.size();

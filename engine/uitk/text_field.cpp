@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/text_clusters.h"
 #include "engine/uitk/paint_context.h"
 #include "engine/uitk/panel.h"
 #include "engine/uitk/utf_text.h"
@@ -150,18 +151,18 @@ void TextField::Key(UiEvent& event) {
       break;
     case Key::Backspace:
       if (selection) Erase(from, to);
-      else if (caret_ > 0) Erase(UtfText::Previous(value_, caret_), caret_);
+      else if (caret_ > 0) Erase(TextClusters::PreviousStop(value_, caret_), caret_);
       break;
     case Key::Delete:
       if (selection) Erase(from, to);
-      else if (caret_ < value_.size()) Erase(caret_, UtfText::Next(value_, caret_));
+      else if (caret_ < value_.size()) Erase(caret_, TextClusters::NextStop(value_, caret_));
       break;
     case Key::Left:
     case Key::Right:
     case Key::Home:
     case Key::End: {
-      std::size_t moved = event.key == Key::Left    ? UtfText::Previous(value_, caret_)
-                          : event.key == Key::Right ? UtfText::Next(value_, caret_)
+      std::size_t moved = event.key == Key::Left    ? TextClusters::PreviousStop(value_, caret_)
+                          : event.key == Key::Right ? TextClusters::NextStop(value_, caret_)
                           : event.key == Key::Home  ? 0
                                                     : value_.size();
       if (!event.shift && selection && (event.key == Key::Left || event.key == Key::Right))

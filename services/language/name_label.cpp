@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/text.h"
 #include "engine/render/text_layouter.h"
-#include "engine/render/utf8_text.h"
+#include "engine/render/text_clusters.h"
 #include "services/language/language_fonts.h"
 
 NameLabel* NameLabel::On(engine::Text* text, int minSize) {
@@ -40,7 +40,7 @@ void NameLabel::Fit() {
   // Each cut is laid out as it will be drawn; a name is at most a few dozen characters.
   std::string shown = name_;
   while (!text->layout().fits && !shown.empty()) {
-    engine::utf8::PopCodePoint(shown);
+    shown.resize(engine::TextClusters::PreviousStop(shown, shown.size()));
     text->SetText(shown + kEllipsis);
   }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/root/central_control.h"
@@ -10,6 +14,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/canvas.h"
 #include "engine/render/text.h"
+#include "engine/render/text_raster.h"
 #include "services/language/language_catalog.h"
 #include "services/language/language_fonts.h"
 #include "services/language/language_setting.h"
@@ -46,6 +51,32 @@ bool DrawsEveryCharacter(engine::Text& text, std::u32string characters) {
                                     [&](char32_t c) { return text.font()->HasGlyph(c); });
 }
 
+// How many pixels of the text's last word, as the text draws it, are nowhere near the text's
+// colour (a box or a plain glyph would be in it), and how many pixels the word's box holds.
+struct LastWord {
+  int foreign = 0;
+  int area = 0;
+};
+
+LastWord DrawnLastWord(engine::Text& text) {
+  const engine::TextLayout& layout = text.layout();
+  std::shared_ptr<engine::Texture> drawn = engine::TextRaster::Render(layout, *text.font(), false);
+  if (!drawn || layout.lines.empty() || layout.lines[0].pieces.empty()) return {};
+  const engine::LaidOutPiece& word = layout.lines[0].pieces.back();
+  const SDL_Surface* pixels = drawn->surface();
+  const int ink[3] = {int(word.color.r * 255), int(word.color.g * 255), int(word.color.b * 255)};
+  LastWord found;
+  const int left = static_cast<int>(word.x - layout.inkBox.x);
+  found.area = static_cast<int>(word.width) * pixels->h;
+  for (int y = 0; y < pixels->h; ++y)
+    for (int x = std::max(0, left); x < std::min(pixels->w, left + static_cast<int>(word.width)); ++x) {
+      const auto* p = static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch + 4 * x;
+      bool far = std::abs(p[0] - ink[0]) > 60 || std::abs(p[1] - ink[1]) > 60 || std::abs(p[2] - ink[2]) > 60;
+      if (p[3] > 128 && far) ++found.foreign;
+    }
+  return found;
+}
+
 class ChildNamesTest : public ::testing::Test {
  protected:
   void Open(const std::string& name) {
@@ -73,6 +104,23 @@ TEST_F(ChildNamesTest, AJapaneseNameOnTheBadgeIsDrawnInAFontThatHoldsItInEveryLa
     EXPECT_TRUE(DrawsEveryCharacter(BadgeName(), U"さくらW"));
   }
 }
+
+class EmojiNameTest : public ChildNamesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EmojiNameTest, IsDrawnInTheEmojisOwnColoursOnTheBadgeAndTheCard) {
+  Open(GetParam());
+  LastWord badge = DrawnLastWord(BadgeName());
+  EXPECT_GT(badge.foreign, badge.area / 8);
+  EXPECT_TRUE(BadgeName().layout().fits);
+  run.OpenSettings();
+  run.screen().OpenProfileTab();
+  run.lobby.test.Step();
+  engine::GameObject& card = *run.screen().profileParent->GetChild(MainProfile::kFirstCardPosition + 1);
+  LastWord onCard = DrawnLastWord(*card.GetComponent<MainProfile>()->profileText[0]);
+  EXPECT_GT(onCard.foreign, onCard.area / 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EmojiNameTest, ::testing::Values("Mia 🦄", "さくら 🌸"));
 
 TEST_F(ChildNamesTest, ALongNameStaysOnItsBadgeClearOfTheRewardTimer) {
   Open(kLongName);

@@ -14,14 +14,9 @@ namespace {
 
 using engine::TextInputEvent;
 
-TEST(Utf8TextTest, CountsCutsAndPopsWholeCodePoints) {
+TEST(Utf8TextTest, CountsAndCutsWholeCodePoints) {
   EXPECT_EQ(engine::utf8::CodePointCount("aé日😀"), 4u);
   EXPECT_EQ(engine::utf8::FirstCodePoints("aé日😀", 3), "aé日");
-  std::string text = "aé日😀";
-  for (const char* left : {"aé日", "aé", "a", "", ""}) {
-    engine::utf8::PopCodePoint(text);
-    EXPECT_EQ(text, left);
-  }
 }
 
 TEST(Utf8TextTest, MalformedBytesAreDropped) {

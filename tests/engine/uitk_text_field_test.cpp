@@ -59,6 +59,8 @@ TEST_P(TextFieldEditing, EndsWithTheExpectedValue) {
 
 const std::string kEmoji = "\xF0\x9F\x98\x80";       // U+1F600, two UTF-16 units
 const std::string kCombined = "e\xCC\x81";           // e + U+0301
+const std::string kToned = "\U0001F44D\U0001F3FD";        // thumbs up, medium skin tone
+const std::string kJoined = "\U0001F469\u200D\U0001F467";  // woman, joiner, girl
 const std::string kKana = "\xE3\x81\x8B\xE3\x81\x8A";  // かお, composed and sent at once
 
 const EditCase kEdits[] = {
@@ -69,6 +71,8 @@ const EditCase kEdits[] = {
     {"backspace takes one code point, not one byte", -1, "a" + kEmoji, {{"", Key::Backspace}}, "a", ""},
     {"backspace over a combined character takes the mark first", -1, kCombined,
      {{"", Key::Backspace}}, "e", ""},
+    {"backspace takes a toned emoji whole", -1, "a" + kToned, {{"", Key::Backspace}}, "a", ""},
+    {"left steps over a joined emoji whole", -1, kJoined, {{"", Key::Left}, {"x"}}, "x" + kJoined, ""},
     {"composed text arrives whole", -1, "", {{kKana}}, kKana, ""},
     {"shift+left selects, typing replaces the selection", -1, "hello",
      {{"", Key::Left, true}, {"", Key::Left, true}, {"p!"}}, "help!", ""},
