@@ -121,9 +121,35 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
     ok = SDL_RenderClear(renderer_) == 0 && ok;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ok = DrawQuads(list.quads(), start, keepAfter, width, height) && ok;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!ok && error) *error = SDL_GetError();
+  if (scaled_) scaled_->EndFrame();
+  if (still_) still_->Remember(list, width, height);
+  // Software draws from stretched copies of the pixels, not from uploads.
+  if (!scaled_) UploadAhead();
+  return ok;
+}
 
+bool DrawListRenderer::DrawOver(const DrawList& list, std::string* error) {
+  int width = 0;
+  int height = 0;
+  bool ok = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ok = DrawQuads(list.quads(), 0, 0, width, height) && ok;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Run now rather than with the next frame, so that the driver does its work on this thread.
+  ok = SDL_RenderFlush(renderer_) == 0 && ok;
+  if (!ok && error) *error = SDL_GetError();
+  return ok;
+}
+
+// From `start` on; in software the frame's still bottom is kept once the quads before `keepAfter`
+// are drawn.
+bool DrawListRenderer::DrawQuads(const std::vector<DrawQuad>& quads, std::size_t start,
+                                 std::size_t keepAfter, int width, int height) {
   Batch batch;
-  const std::vector<DrawQuad>& quads = list.quads();
+  bool ok = true;
   for (std::size_t index = start; index <= quads.size(); ++index) {
     if (index == keepAfter && keepAfter > start) {
       ok = Flush(batch) && ok;
@@ -157,14 +183,7 @@ bool DrawListRenderer::Render(const DrawList& list, std::string* error) {
     }
     for (int index : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(first + index);
   }
-  ok = Flush(batch) && ok;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (!ok && error) *error = SDL_GetError();
-  if (scaled_) scaled_->EndFrame();
-  if (still_) still_->Remember(list, width, height);
-  // Software draws from stretched copies of the pixels, not from uploads.
-  if (!scaled_) UploadAhead();
-  return ok;
+  return Flush(batch) && ok;
 }
 
 void DrawListRenderer::UploadAhead() {

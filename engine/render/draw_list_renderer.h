@@ -53,6 +53,10 @@ class DrawListRenderer {
   // Clears with the list's background and draws its quads; false with `error` set when SDL
   // refused a step (the rest of the frame is still drawn).
   bool Render(const DrawList& list, std::string* error = nullptr);
+  // Draws the list's quads over what the renderer holds at once (SDL's queue is flushed), neither
+  // clearing nor uploading ahead: for draws that leave no trace (RendererWarmUp). False with
+  // `error` set as for Render.
+  bool DrawOver(const DrawList& list, std::string* error = nullptr);
 
  private:
   struct Cached {
@@ -63,6 +67,8 @@ class DrawListRenderer {
 
   SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
   bool Flush(Batch& batch);
+  bool DrawQuads(const std::vector<DrawQuad>& quads, std::size_t start, std::size_t keepAfter,
+                 int width, int height);
   bool CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight);
   bool CopyScaled(const ScaledCopies::Copy& copy, Color tint, const SDL_FRect& target,
                   double degrees, int flip, const SDL_Rect& bounds);

@@ -34,6 +34,7 @@ class SoftwareCanvas {
   bool Draw(const engine::DrawList& list);
   SDL_Surface* surface() const { return surface_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  engine::DrawListRenderer& drawer() const { return *drawer_; }
 
  private:
   SDL_Surface* surface_;

@@ -73,10 +73,12 @@ SdlBackend::SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* rende
       drawer_(std::make_unique<DrawListRenderer>(renderer)),
       pacer_(DisplayRefresh(window)) {
   SyncScreenSize();
+  warmUp_ = GlWarmUp::Start(window_, renderer_, *drawer_);
 }
 
 SdlBackend::~SdlBackend() {
   Clipboard::SetSource(nullptr);
+  warmUp_.reset();
   drawer_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -122,6 +124,8 @@ void SdlBackend::QueueTypedText(const SDL_Event& event) {
 }
 
 void SdlBackend::EarlyUpdate() {
+  // Before the frame starts: waiting for the warm-up is part of the start, not of a frame.
+  warmUp_.reset();
   frameStart_ = FramePacer::Clock::now();
   pacer_.FrameStarted(frameStart_);
   presentedThisFrame_ = false;

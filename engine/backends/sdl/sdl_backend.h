@@ -5,6 +5,7 @@
 
 #include "engine/backends/sdl/frame_log.h"
 #include "engine/backends/sdl/frame_pacer.h"
+#include "engine/backends/sdl/gl_warm_up.h"
 #include "engine/backends/sdl/sdl_pointer_translator.h"
 #include "engine/core/runtime_system.h"
 #include "engine/render/render_target.h"
@@ -28,7 +29,8 @@ struct SdlBackendOptions {
 // restoring pause and resume the game, focus changes are passed on, and the window's size in
 // pixels is the screen's size. A frame that would show what the window shows already is not drawn,
 // and frames are paced to the display's refresh. With $HORLUNE_FRAME_LOG set, every present is
-// written to that file (see FrameLog).
+// written to that file (see FrameLog). A GL renderer is warmed up on a worker from the window's
+// opening to the first frame (GlWarmUp).
 class SdlBackend : public RuntimeSystem, public RenderTarget {
  public:
   // Opens the window and adds the backend, the event system and the render system; null with an
@@ -57,6 +59,8 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::unique_ptr<DrawListRenderer> drawer_;
+  // From the window's opening to the first frame.
+  std::unique_ptr<GlWarmUp> warmUp_;
   SdlPointerTranslator pointers_;
   FramePacer pacer_;
   std::unique_ptr<FrameLog> frameLog_ = FrameLog::FromEnvironment();
