@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
+#include "engine/render/pixel_blend.h"
 #include "engine/render/texture_uploads.h"
 
 namespace engine {
@@ -67,6 +70,11 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies, Pixels
 
 DrawListRenderer::~DrawListRenderer() {
   for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
+}
+
+void DrawListRenderer::DrawInto(SDL_Surface* screen) {
+  const bool blendable = screen && scaled_ && screen->format->format == SDL_PIXELFORMAT_RGBA32;
+  screen_ = blendable ? screen : nullptr;
 }
 
 SDL_Texture* DrawListRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
@@ -285,21 +293,21 @@ bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
   SDL_FPoint centre{target.w * 0.5f - offsetX, target.h * 0.5f - offsetY};
 
   SDL_Color color = ToSdl(tint);
-  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(copy.texture, color.a);
   // Where all that shows is opaque, the copy replaces what is under it: no need to blend.
   bool replaces = false;
-  if (upright && flip == SDL_FLIP_NONE && color.a == 255) {
+  if (upright && flip == SDL_FLIP_NONE) {
     SDL_Rect placed{static_cast<int>(box.x), static_cast<int>(box.y), content.width,
                     content.height};
     SDL_Rect shown;
-    if (SDL_IntersectRect(&placed, &bounds, &shown)) {
-      replaces = copy.IsOpaque(
-          {shown.x - placed.x + content.x, shown.y - placed.y + content.y, shown.w, shown.h});
-    } else {
-      return true;
-    }
+    if (!SDL_IntersectRect(&placed, &bounds, &shown)) return true;
+    const ScaledCopies::Area from{shown.x - placed.x + content.x, shown.y - placed.y + content.y,
+                                  shown.w, shown.h};
+    replaces = color.a == 255 && copy.IsOpaque(from);
+    if (!replaces && screen_ && color.r == 255 && color.g == 255 && color.b == 255)
+      return BlendOntoScreen(copy, from, shown, color.a);
   }
+  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(copy.texture, color.a);
   if (replaces) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
   bool ok =
       SDL_RenderCopyExF(renderer_, copy.texture, &source, &box, degrees,
@@ -308,6 +316,29 @@ bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
   SDL_SetTextureColorMod(copy.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(copy.texture, 255);
   return ok;
+}
+
+// SDL's software renderer blends one pixel at a time; the same blend runs here straight into the
+// screen's pixels, several at a time.
+bool DrawListRenderer::BlendOntoScreen(const ScaledCopies::Copy& copy, ScaledCopies::Area from,
+                                       const SDL_Rect& to, std::uint8_t alpha) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Rect area{from.x, from.y, from.width, from.height};
+  if (SDL_LockTexture(copy.texture, &area, &pixels, &pitch) != 0) return false;
+  // What SDL still has to draw lands before these pixels.
+  SDL_RenderFlush(renderer_);
+  auto* screen = static_cast<std::uint8_t*>(screen_->pixels) +
+                 std::ptrdiff_t(to.y) * screen_->pitch + std::ptrdiff_t(to.x) * 4;
+  const PixelRows source{static_cast<std::uint8_t*>(pixels), pitch};
+  const PixelRows target{screen, screen_->pitch};
+  // A layer of one colour a row needs only the screen's pixels read.
+  if (copy.oneColourRows)
+    BlendRowColours(source, target, to.w, to.h, alpha);
+  else
+    BlendPixels(source, target, to.w, to.h, alpha);
+  SDL_UnlockTexture(copy.texture);
+  return true;
 }
 
 void DrawListRenderer::DropUnused() {

@@ -14,6 +14,7 @@
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -50,6 +51,10 @@ class DrawListRenderer {
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
+  // The pixels a software renderer draws into (RGBA32), which blended copies are then blended
+  // straight into; null (or another format) leaves all blending to SDL.
+  void DrawInto(SDL_Surface* screen);
+
   // Clears with the list's background and draws its quads; false with `error` set when SDL
   // refused a step (the rest of the frame is still drawn).
   bool Render(const DrawList& list, std::string* error = nullptr);
@@ -72,6 +77,8 @@ class DrawListRenderer {
   bool CopyRectangle(const DrawQuad& quad, int outputWidth, int outputHeight);
   bool CopyScaled(const ScaledCopies::Copy& copy, Color tint, const SDL_FRect& target,
                   double degrees, int flip, const SDL_Rect& bounds);
+  bool BlendOntoScreen(const ScaledCopies::Copy& copy, ScaledCopies::Area from, const SDL_Rect& to,
+                       std::uint8_t alpha);
   void DropUnused();
   void UploadAhead();
 
@@ -79,6 +86,7 @@ class DrawListRenderer {
   // Only for a software renderer; a GPU stretches for free.
   std::unique_ptr<ScaledCopies> scaled_;
   std::unique_ptr<StillLayers> still_;
+  SDL_Surface* screen_ = nullptr;
   bool letPixelsGo_ = false;
   std::unordered_map<std::uint64_t, Cached> cache_;
 };

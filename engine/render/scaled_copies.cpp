@@ -3,22 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
 
 // The box around the pixels that are not fully transparent (RGBA32 keeps alpha in the fourth
-// byte), and the longest opaque run [from, to) of each row.
+// byte), the longest opaque run [from, to) of each row, and whether each row is one colour.
 void FindContent(const SDL_Surface& pixels, ScaledCopies::Copy& copy) {
   int left = pixels.w;
   int right = -1;
   int top = pixels.h;
   int bottom = -1;
   copy.opaqueRuns.assign(pixels.h, {0, 0});
+  copy.oneColourRows = true;
   for (int y = 0; y < pixels.h; ++y) {
     const auto* row = static_cast<const Uint8*>(pixels.pixels) + y * pixels.pitch;
     int runStart = 0;
     for (int x = 0; x < pixels.w; ++x) {
+      if (copy.oneColourRows && std::memcmp(row + 4 * x, row, 4) != 0) copy.oneColourRows = false;
       Uint8 alpha = row[4 * x + 3];
       if (alpha != 255) {
         runStart = x + 1;

@@ -31,12 +31,14 @@ class ScaledCopies {
   };
 
   // A stretched copy and what of it shows: the box around its pixels that are not fully
-  // transparent (the rest need not be blended, nor turned), and in each row the longest run of
-  // opaque pixels (which need not be blended either).
+  // transparent (the rest need not be blended, nor turned), in each row the longest run of
+  // opaque pixels (which need not be blended either), and whether its rows are of one colour.
   struct Copy {
     SDL_Texture* texture = nullptr;
     Area content;
     std::vector<std::pair<int, int>> opaqueRuns;
+    // Every row is one colour (a vertical gradient, a flat layer).
+    bool oneColourRows = false;
 
     // Whether every pixel of `area` (inside the copy) is opaque.
     bool IsOpaque(Area area) const;

@@ -102,7 +102,15 @@ std::shared_ptr<engine::Texture> Framed(int width, int height, bool opaque) {
   return texture;
 }
 
-enum class Art { Soft, Framed, Opaque };
+// A layer like an evening tint: each row one colour and alpha, changing from row to row.
+std::shared_ptr<engine::Texture> Rows(int width, int height) {
+  return Painted(width, height, [](int, int y) {
+    return std::array<Uint8, 4>{static_cast<Uint8>(250 - y), static_cast<Uint8>(90 + y),
+                                static_cast<Uint8>(40), static_cast<Uint8>(30 + y)};
+  });
+}
+
+enum class Art { Soft, Framed, Opaque, Rows };
 
 struct CopyCase {
   std::string name;
@@ -114,12 +122,14 @@ struct CopyCase {
 
 class ScaledCopyTest : public ::testing::TestWithParam<CopyCase> {};
 
-// The software renderer now blits a copy stretched once; the pixels must be the ones it drew when
-// it stretched the texture itself at every frame, off the screen's edges too.
+// The software renderer now blits a copy stretched once, blended by our own code; the pixels must
+// be the ones SDL drew when it stretched and blended the texture itself at every frame, off the
+// screen's edges too.
 TEST_P(ScaledCopyTest, DrawsTheSamePixelsAsTheRenderersOwnStretch) {
   const CopyCase& copy = GetParam();
-  auto texture =
-      copy.art == Art::Soft ? Pattern(150, 90) : Framed(150, 90, copy.art == Art::Opaque);
+  auto texture = copy.art == Art::Soft   ? Pattern(150, 90)
+                 : copy.art == Art::Rows ? Rows(150, 90)
+                                         : Framed(150, 90, copy.art == Art::Opaque);
   DrawQuad quad = Upright(texture, copy.x, copy.y, copy.width, copy.height);
   quad.tint = copy.tint;
   if (copy.mirrored) quad.uv = {Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}};
@@ -146,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"OpaqueCoveringTheScreen", -25.5f, -18.5f, 371.0f, 277.0f, Color::White(),
                  Art::Opaque},
         CopyCase{"OpaqueHalfSeeThrough", 30.0f, 40.0f, 200.0f, 100.0f,
-                 Color{1.0f, 1.0f, 1.0f, 0.5f}, Art::Opaque}),
+                 Color{1.0f, 1.0f, 1.0f, 0.5f}, Art::Opaque},
+        CopyCase{"SoftFadedOffTheTop", 40.5f, 170.2f, 200.0f, 100.0f,
+                 Color{1.0f, 1.0f, 1.0f, 0.25f}},
+        CopyCase{"RowsOfOneColourOverTheScreen", -30.2f, -20.7f, 381.0f, 281.0f, Color::White(),
+                 Art::Rows},
+        CopyCase{"RowsOfOneColourFaded", 11.0f, -5.5f, 301.0f, 131.0f,
+                 Color{1.0f, 1.0f, 1.0f, 0.6f}, Art::Rows}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
 // A turned rectangle is its texture turned, not a blend over its whole bounding box: inside it
@@ -225,6 +241,15 @@ TEST(ScaledCopiesTest, KeepsACopyWhileItIsDrawnAndDropsItAfter) {
   EXPECT_EQ(copies.size(), 1u);
   copies.EndFrame();
   EXPECT_EQ(copies.size(), 0u);
+}
+
+// Rows of one colour are blended from one pixel a row; any other art is not taken for it.
+TEST(ScaledCopiesTest, KnowsACopyWhoseRowsAreEachOneColour) {
+  SoftwareCanvas canvas(kScreenWidth, kScreenHeight);
+  engine::ScaledCopies copies(canvas.renderer());
+  EXPECT_TRUE(copies.Get(Rows(100, 50), {0, 0, 100, 50}, 230, 120)->oneColourRows);
+  EXPECT_FALSE(copies.Get(Pattern(100, 50), {0, 0, 100, 50}, 230, 120)->oneColourRows);
+  EXPECT_FALSE(copies.Get(Gradient(100, 50), {0, 0, 100, 50}, 230, 120)->oneColourRows);
 }
 
 }  // namespace

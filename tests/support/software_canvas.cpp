@@ -11,7 +11,9 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, engine::DrawListRenderer::
                                engine::DrawListRenderer::Pixels pixels)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
       renderer_(SDL_CreateSoftwareRenderer(surface_)),
-      drawer_(std::make_unique<engine::DrawListRenderer>(renderer_, copies, pixels)) {}
+      drawer_(std::make_unique<engine::DrawListRenderer>(renderer_, copies, pixels)) {
+  drawer_->DrawInto(surface_);
+}
 
 SoftwareCanvas::~SoftwareCanvas() {
   drawer_.reset();

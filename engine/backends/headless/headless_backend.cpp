@@ -55,6 +55,7 @@ bool HeadlessBackend::EnsureSurface() {
     return false;
   }
   drawer_ = std::make_unique<DrawListRenderer>(renderer_);
+  drawer_->DrawInto(surface_);
   return true;
 }
 
