@@ -88,8 +88,7 @@ struct DrawListRenderer::Batch {
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies, Pixels pixels)
     : renderer_(renderer) {
   SDL_RendererInfo info;
-  bool software =
-      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (copies == Copies::ForRenderer && software) {
     scaled_ = std::make_unique<ScaledCopies>(renderer);
     still_ = std::make_unique<StillLayers>(renderer);

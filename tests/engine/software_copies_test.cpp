@@ -142,10 +142,10 @@ class ScaledCopyTest : public ::testing::TestWithParam<CopyCase> {};
 // screen's edges too.
 TEST_P(ScaledCopyTest, DrawsTheSamePixelsAsTheRenderersOwnStretch) {
   const CopyCase& copy = GetParam();
-  auto texture = copy.art == Art::Soft   ? Pattern(150, 90)
-                 : copy.art == Art::Rows ? Rows(150, 90)
+  auto texture = copy.art == Art::Soft       ? Pattern(150, 90)
+                 : copy.art == Art::Rows     ? Rows(150, 90)
                  : copy.art == Art::Windowed ? Windowed(150, 90)
-                                         : Framed(150, 90, copy.art == Art::Opaque);
+                                             : Framed(150, 90, copy.art == Art::Opaque);
   DrawQuad quad = Upright(texture, copy.x, copy.y, copy.width, copy.height);
   quad.tint = copy.tint;
   if (copy.mirrored) quad.uv = {Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}};
