@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/render/image.h"
+#include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "services/spoken_time/common_used.h"
 
@@ -46,6 +47,7 @@ void ParentAuth::readyAuth(engine::Component* controlScript) {
   if (animationLock || panelIn) return;
   animationLock = true;
   gameControl = controlScript;
+  PrepareArt();
   DrawNumbers();
   SetAllButtons(checkColor[1]);
   animationCount = 0.0f;
@@ -53,6 +55,12 @@ void ParentAuth::readyAuth(engine::Component* controlScript) {
   RefreshTexts();
   PlayOpeningSounds();
   popUpAnim();
+}
+
+void ParentAuth::PrepareArt() {
+  for (const Art& picture : art)
+    if (picture.image && !picture.image->sprite())
+      picture.image->SetSprite(engine::Sprites::Load(picture.sprite));
 }
 
 void ParentAuth::DrawNumbers() {

@@ -55,9 +55,10 @@ void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
         ui::MakePressButton("Number" + std::to_string(k), grid,
                             ui::At(0.5f, 0.5f, {column * kButtonSpacing, row * kButtonSpacing},
                                    {kButtonSize, kButtonSize}),
-                            "Gate/number_button", SoundClips::kGateNumber);
+                            "", SoundClips::kGateNumber);
     engine::Image* image = button->GetComponent<engine::Image>();
     gate.buttonSettings[static_cast<std::size_t>(k - 1)] = image;
+    gate.art.push_back({image, "Gate/number_button"});
     ui::MakeText("Digit", &button->gameObject(), ui::Fill(), std::to_string(k), 100, kInk);
     button->onClick().Connect(
         [gateRef = engine::Ref<ParentAuth>(&gate), imageRef = engine::Ref<engine::Image>(image)] {
@@ -67,8 +68,9 @@ void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
 }
 
 void BuildCloseButton(engine::GameObject* popUp, ParentAuth& gate) {
-  engine::Button* close = ui::MakeButton("CloseButton", popUp, ui::At(1, 1, {-36, -36}, {124, 124}),
-                                         "Gate/close_button");
+  engine::Button* close =
+      ui::MakeButton("CloseButton", popUp, ui::At(1, 1, {-36, -36}, {124, 124}), "");
+  gate.art.push_back({close->GetComponent<engine::Image>(), "Gate/close_button"});
   close->gameObject().AddComponent<ButtonUtils>();
   AddClickSound(&close->gameObject(), SoundClips::kClick);
   close->onClick().Connect([gateRef = engine::Ref<ParentAuth>(&gate)] {
@@ -82,17 +84,17 @@ engine::GameObject* BuildAuthParent(engine::GameObject* root) {
   engine::GameObject* object = ui::MakeRect("AuthParent", root, ui::Fill());
   // The dimming takes every tap outside the pop-up, so nothing behind the gate reacts.
   ui::MakeImage("Dim", object, ui::Fill(), "", engine::Color::Clear());
-  engine::GameObject* popUp =
-      &ui::MakeImage("PopUp", object, ui::At(0.5f, 0.5f, {0, ParentAuth::kHiddenY}, {1560, 880}),
-                     "Gate/gate_panel")
-           ->gameObject();
+  engine::Image* panel =
+      ui::MakeImage("PopUp", object, ui::At(0.5f, 0.5f, {0, ParentAuth::kHiddenY}, {1560, 880}), "");
+  engine::GameObject* popUp = &panel->gameObject();
   // Shrunk on a squarer window, so the whole gate and its close button stay on screen.
   CanvasScaleFit::Apply(popUp, CanvasScaleFit::Mode::Contain, kScreenMargin);
-  ui::MakeImage("Lock", popUp, ui::At(0.5f, 0.5f, {kTextColumnX, 262}, {170, 170}),
-                "Gate/gate_lock")
-      ->SetRaycastTarget(false);
+  engine::Image* lock =
+      ui::MakeImage("Lock", popUp, ui::At(0.5f, 0.5f, {kTextColumnX, 262}, {170, 170}), "");
+  lock->SetRaycastTarget(false);
 
   auto* gate = object->AddComponent<ParentAuth>();
+  gate->art = {{panel, "Gate/gate_panel"}, {lock, "Gate/gate_lock"}};
   gate->titleText = MakeGateText("parentgate_title", popUp, 130, 90, 68, kInk);
   gate->instructionText = MakeGateText("parentgate_instruction", popUp, 26, 92, 42, kCalm);
   gate->parentalCheck = MakeGateText("ParentalCheck", popUp, -110, 140, 72, kWords);

@@ -84,10 +84,11 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
-// The vector art of the splash and of the shell's own objects built under it.
+// The vector art of the splash and of the shell's own objects built under it; the gate's comes
+// when it opens.
 std::vector<std::string> SplashArt() {
   std::vector<std::string> art;
-  for (const char* folder : {"Splash", "Reward", "Gate"})
+  for (const char* folder : {"Splash", "Reward"})
     for (std::string& picture : engine::Resources::List(folder, {".svg"}))
       art.push_back(std::move(picture));
   return art;

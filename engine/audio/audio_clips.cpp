@@ -32,7 +32,7 @@ std::string LastPart(std::string_view path) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
-  if (auto cached = Cache().find(path); cached != Cache().end()) return cached->second;
+  if (auto cached = Loaded(path)) return cached;
   auto file = Resources::Resolve(path, {".wav", ".ogg"});
   if (!file) {
     Log::Warning("Audio clip \"" + Printable(path) + "\" not found");
@@ -46,6 +46,11 @@ std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path) {
   }
   Cache().emplace(std::string(path), clip);
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClips::Loaded(std::string_view path) {
+  auto cached = Cache().find(path);
+  return cached != Cache().end() ? cached->second : nullptr;
 }
 
 }  // namespace engine

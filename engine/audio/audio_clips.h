@@ -14,6 +14,8 @@ class AudioClips {
   // The clip, named after the last part of the path; none, with a warning, when it is missing or
   // cannot be read.
   static std::shared_ptr<AudioClip> Load(std::string_view path);
+  // The clip when it was loaded before, found without touching any file; none otherwise.
+  static std::shared_ptr<AudioClip> Loaded(std::string_view path);
 };
 
 }  // namespace engine

@@ -229,7 +229,8 @@ void DrawListRenderer::UploadAhead() {
        ++uploads) {
     std::shared_ptr<const Texture> texture = TextureUploads::Next();
     if (!texture) return;
-    TextureFor(texture);
+    // Not shown since it was asked for: uploading it would only make it again.
+    if (!texture->resting()) TextureFor(texture);
   }
 }
 
@@ -373,7 +374,9 @@ bool DrawListRenderer::BlendOntoScreen(const ScaledCopies::Copy& copy, ScaledCop
 
 void DrawListRenderer::DropUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.source.expired()) {
+    std::shared_ptr<const Texture> source = it->second.source.lock();
+    // A resting picture's copy goes too: shown again, it is uploaded anew.
+    if (!source || source->resting()) {
       SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {

@@ -20,8 +20,8 @@ struct SDL_Texture;
 namespace engine {
 
 // Runs a draw list on one SDL renderer, window or software surface alike, keeping that renderer's
-// copies of the textures it has drawn until the textures are gone. On a software renderer every
-// rectangle, turned or not, is copied from a texture of the size it is drawn at.
+// copies of the textures it has drawn until the textures are gone or rest. On a software renderer
+// every rectangle, turned or not, is copied from a texture of the size it is drawn at.
 // A renderer with memory of its own for textures (a GPU) lets the textures' pixels go once it has
 // its copy, where they can be made again; software keeps them, as its copies are made from them.
 // Such a renderer also uploads textures asked for ahead, a few after each frame.

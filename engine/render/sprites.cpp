@@ -324,6 +324,28 @@ void Sprites::Release(std::string_view folder) {
   }
 }
 
+void Sprites::RestUnshown(double now) {
+  SpriteStore& store = Store();
+  bool forgot = false;
+  for (auto it = store.loaded.begin(); it != store.loaded.end();) {
+    const Texture& texture = *it->second->texture();
+    // First seen by this look: the time it was made from.
+    if (!texture.lastShown()) texture.MarkShown(now);
+    if (now - *texture.lastShown() < kRestAfterSeconds) {
+      ++it;
+    } else if (it->second.use_count() == 1) {
+      it = store.loaded.erase(it);
+      forgot = true;
+    } else {
+      if (!texture.resting()) texture.Rest();
+      ++it;
+    }
+  }
+  // A rasterisation goes with the last sprite that drew it.
+  if (forgot)
+    std::erase_if(store.rasterised, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 int Sprites::ReadsFromFiles() {
   return Store().readsFromFiles;
 }

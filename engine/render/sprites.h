@@ -12,7 +12,7 @@ namespace engine {
 class ArtCache;
 
 // Sprites loaded by resource path without extension ("Avatar/Avatar_00"), from SVG or PNG, kept
-// for the run once loaded unless released.
+// in memory while they are shown, or were made or shown within the last kRestAfterSeconds.
 class Sprites {
  public:
   static constexpr float kDefaultSvgQuality = 1.5f;
@@ -36,6 +36,13 @@ class Sprites {
   // Lets go of the sprites under `folder` ("Splash/"), for art no later scene draws: each goes
   // with its last user, and a later Load reads its file again.
   static void Release(std::string_view folder);
+  // Pictures not shown for this long rest.
+  static constexpr double kRestAfterSeconds = 5.0;
+  // Once a frame, `now` in the runtime's seconds, after the frame's pictures were marked shown:
+  // a picture that no object uses any more (its scene has gone, or none was built) is forgotten
+  // and a later Load reads it again; one still used but not shown (hidden, off screen) rests,
+  // and is made again when it is next drawn.
+  static void RestUnshown(double now);
   // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
   static void SetSvgQuality(float quality);
   // How many images have been read from their files (rasterised, decoded or taken from the art

@@ -75,6 +75,16 @@ void Texture::LetPixelsGo() const {
   surface_ = nullptr;
 }
 
+void Texture::MarkShown(double now) const {
+  lastShown_ = now;
+  resting_ = false;
+}
+
+void Texture::Rest() const {
+  LetPixelsGo();
+  resting_ = true;
+}
+
 SDL_Surface* Texture::MakeAgain() const {
   std::shared_ptr<Texture> again = remake_ ? remake_() : nullptr;
   if (again && again->surface_ && again->width_ == width_ && again->height_ == height_)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 struct SDL_Surface;
@@ -46,6 +47,15 @@ class Texture {
   void LetPixelsGo() const;
   bool HoldsPixels() const { return surface_ != nullptr; }
 
+  // A picture not shown for a while rests (Sprites::RestUnshown): its pixels go where they can
+  // be made again and renderers drop their copies. Being shown wakes it; drawn again, it is made
+  // again from where it first came from.
+  void MarkShown(double now) const;
+  // When it was last shown, in the runtime's seconds; nullopt until it is first shown or looked at.
+  std::optional<double> lastShown() const { return lastShown_; }
+  void Rest() const;
+  bool resting() const { return resting_; }
+
  private:
   explicit Texture(SDL_Surface* surface);
   SDL_Surface* MakeAgain() const;
@@ -55,6 +65,8 @@ class Texture {
   int height_;
   std::uint64_t id_;
   Remake remake_;
+  mutable std::optional<double> lastShown_;
+  mutable bool resting_ = false;
 };
 
 }  // namespace engine

@@ -143,7 +143,10 @@ void CommonUsed::loadTimeAudio() {
   int missing = 0;
   std::string firstMissing;
   for (const std::string& path : TimeClipPaths()) {
-    Clip loaded = IsClipFile(path) ? engine::AudioClips::Load(path) : nullptr;
+    // The splash loads these ahead; looking for their files again would cost the lobby's first
+    // frame a walk of the resources per clip.
+    Clip loaded = engine::AudioClips::Loaded(path);
+    if (!loaded && IsClipFile(path)) loaded = engine::AudioClips::Load(path);
     if (!loaded) {
       if (missing++ == 0) firstMissing = path;
       continue;

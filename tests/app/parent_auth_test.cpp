@@ -19,6 +19,7 @@
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
+#include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "support/file_reading.h"
 #include "support/pointer_script.h"
@@ -138,6 +139,19 @@ TEST_F(ParentAuthTest, StartsHiddenAndOpensWithinTheRequest) {
   EXPECT_FALSE(gate->animationLock);
   EXPECT_EQ(PopUpAt(), (engine::Vec2{0, 0}));
   EXPECT_FLOAT_EQ(gate->blurSprite->color().a, ParentAuth::kDimAlpha);
+}
+
+TEST_F(ParentAuthTest, TheGatesPicturesAreReadWhenItFirstOpens) {
+  ASSERT_EQ(gate->art.size(), static_cast<std::size_t>(ParentAuth::kNumberCount) + 3);
+  for (const ParentAuth::Art& picture : gate->art) {
+    EXPECT_EQ(picture.image->sprite(), nullptr) << picture.sprite;
+    EXPECT_EQ(engine::Sprites::InMemory(picture.sprite), nullptr) << picture.sprite;
+  }
+  Open(first);
+  for (const ParentAuth::Art& picture : gate->art) {
+    ASSERT_NE(picture.image->sprite(), nullptr) << picture.sprite;
+    EXPECT_EQ(picture.image->sprite(), engine::Sprites::InMemory(picture.sprite));
+  }
 }
 
 TEST_F(ParentAuthTest, AsksThreeDifferentNumbersWithEveryNumberPossibleEverywhere) {

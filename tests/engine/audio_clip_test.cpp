@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -64,6 +65,15 @@ TEST_F(AudioClipLoadTest, ReadsAWavFileAndKeepsIt) {
   EXPECT_EQ(clip->samples(), 4000);
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
   EXPECT_EQ(AudioClips::Load("Language/en/VoiceOvers/CallAGrownUp"), clip);
+}
+
+TEST_F(AudioClipLoadTest, ALoadedClipIsFoundWithoutItsFile) {
+  Put("Language/en/VoiceOvers/CallAGrownUp.wav", WavFile(1, 8000, 4000));
+  EXPECT_EQ(AudioClips::Loaded("Language/en/VoiceOvers/CallAGrownUp"), nullptr);
+  auto clip = AudioClips::Load("Language/en/VoiceOvers/CallAGrownUp");
+  ASSERT_NE(clip, nullptr);
+  std::filesystem::remove_all(test.dataFolder() / "resources" / "Language");
+  EXPECT_EQ(AudioClips::Loaded("Language/en/VoiceOvers/CallAGrownUp"), clip);
 }
 
 TEST_F(AudioClipLoadTest, ReadsTheLengthOfAnOggVorbisFile) {

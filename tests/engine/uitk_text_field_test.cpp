@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -183,6 +184,26 @@ TEST(TextFieldLine, StaysInsideItsBoxAndSlidesToKeepTheCaretInView) {
       case Caret::Hidden: break;
     }
   }
+}
+
+TEST(TextFieldLine, TheCaretStepsOverAWholeEmojiAndStandsWhereItsPictureEnds) {
+  testing_support::TestRuntime test;
+  engine::Screen::SetSize(800, 600);
+  auto* panel = engine::GameObject::Create("Panel")->AddComponent<Panel>();
+  auto* field = panel->root().Add<TextField>("Name", "name");
+  field->Q<engine::uitk::Label>("text-input")->inlineStyle().fontSize = 16;
+  field->SetValue("Mia " + kToned);
+  panel->Focus(field);
+  panel->KeyDown(Key::End);
+  panel->Refresh();
+  DrawnLine atEnd = Drawn(*panel);
+  ASSERT_TRUE(atEnd.caretLeft);
+  EXPECT_NEAR(*atEnd.caretLeft, atEnd.textRight, 1.0f);
+  panel->KeyDown(Key::Left);
+  panel->Refresh();
+  DrawnLine before = Drawn(*panel);
+  // The colour emoji's strike, 136 by 128 pixels, scaled to the 16-pixel line.
+  EXPECT_NEAR(*atEnd.caretLeft - *before.caretLeft, std::lround(136.0 * 16 / 128), 0.01f);
 }
 
 TEST(UtfText, CountsUtf16UnitsAndCutsWholeCodePoints) {

@@ -8,6 +8,7 @@
 
 #include "app/gate/parent_auth.h"
 #include "app/root/central_control.h"
+#include "app/setting_scene/main_profile.h"
 #include "app/settings/main_settings.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
@@ -28,19 +29,22 @@ struct Size {
 
 class Shots {
  public:
-  Shots(std::string language, Size size) : language_(std::move(language)), size_(size) {
+  // The children named `first` and `second`, the second one selected.
+  Shots(std::string language, Size size, std::string prefix = "grownups",
+        const char* first = "さくら", const char* second = "WWWWWWWWWWWWWWWW")
+      : language_(std::move(language)), size_(size), prefix_(std::move(prefix)) {
     engine::Prefs::SetInt(LanguageCatalog::kLanguagePref, LanguageCatalog::ByCode(language_).Index);
     backend_ =
         &main_tests::OpenSceneAsTheGameDoes(test_, "MainScene", size.width, size.height, 3.0f);
-    GameUserManager::User()->profileCreation("さくら", "6", "Avatar_03");
-    GameUserManager::User()->profileCreation("WWWWWWWWWWWWWWWW", "9", "Avatar_05");
+    GameUserManager::User()->profileCreation(first, "6", "Avatar_03");
+    GameUserManager::User()->profileCreation(second, "9", "Avatar_05");
     GameUserManager::SetProfileID(2);
     CentralControl::Instance()->UpdatePlayerProfile();
   }
 
   void Save(const std::string& what) {
     test_.Step(2);
-    backend_->SaveScreenshot("/tmp/grownups_" + what + "_" + language_ + "_" +
+    backend_->SaveScreenshot("/tmp/" + prefix_ + "_" + what + "_" + language_ + "_" +
                              std::to_string(size_.width) + "x" + std::to_string(size_.height) +
                              ".png");
   }
@@ -50,6 +54,7 @@ class Shots {
   testing_support::TestRuntime test_;
   std::string language_;
   Size size_;
+  std::string prefix_;
   engine::HeadlessBackend* backend_ = nullptr;
 };
 
@@ -76,6 +81,23 @@ void ShootEverything(const std::string& language, Size size) {
   screen.HandleProfileRemovalPanelCancelButtonClick();
   screen.DisplayErrorPanel(LanguageSetting::getTranslate("errorpanel_createprofile_mssg"));
   shots.Save("message");
+}
+
+// /tmp/emoji_<lobby|profiles|form>_<language>_<W>x<H>.png: names with emoji on the badge and cards.
+TEST(SceneScreenshots, DISABLED_NamesWithEmoji) {
+  for (const char* language : {"en", "ja"})
+    for (Size size : {Size{1000, 1000}, Size{1920, 1080}}) {
+      Shots shots(language, size, "emoji", "さくら🌸", "Mia 🦄");
+      shots.Save("lobby");
+      shots.test().runtime().LoadSceneNow("SettingScene");
+      shots.test().StepSeconds(2.0f);
+      MainSettings& screen = *engine::GameObject::Find("SettingControl")->GetComponent<MainSettings>();
+      screen.OpenProfileTab();
+      shots.Save("profiles");
+      engine::GameObject* card = screen.profileParent->GetChild(MainProfile::kFirstCardPosition + 1);
+      screen.HandleProfileEditButtonClick(card->GetComponent<MainProfile>());
+      shots.Save("form");
+    }
 }
 
 TEST(SceneScreenshots, DISABLED_GrownUpsScreensWithLongAndJapaneseNames) {

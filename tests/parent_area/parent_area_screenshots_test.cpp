@@ -51,7 +51,7 @@ TEST_P(ParentAreaScreenshots, DISABLED_EveryPageSheetMenuAndForm) {
   s.Email = "parent@example.com";
   s.Verification = MembershipEmailVerification::Unverified;
   s.CanResend = true;
-  const char* names[] = {"Mia", "Léonard-Alexandre", "ゆうと"};
+  const char* names[] = {"Mia 🦄", "Léonard-Alexandre", "ゆうと🌸"};
   for (int i = 0; i < 3; ++i) {
     char hex[33];
     std::snprintf(hex, sizeof hex, "%032x", i + 1);
