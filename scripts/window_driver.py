@@ -24,11 +24,16 @@ Window(width, height, language="en", child_name=None, coins=0, game=None, home=N
     build/default/horlune). `env` adds variables to the game's environment.
     The game's own output goes to the file `game_log`.
 
-Members: pid, display, home, data (the game's data folder), frames() -> [(wall ms, frame ms, scene)],
-wait_for_scene(scene, timeout=60, after_ms=None), tap(x, y), drag(points), capture(path),
+Members: pid, display, home, data (the game's data folder), game_log,
+frames() -> [(wall ms, frame ms, scene)], wait_for_scene(scene, timeout=60, after_ms=None),
+tap(x, y), drag(points), press(x, y), move_along(points), capture(path),
 lobby_point(anchor, offset), tap_lobby(anchor, offset), open_gate(), pass_gate(),
 open_parent_area(), wait_until_still(), close() -> seconds, kill().
+
+The lobby's old settings screen ("SettingScene") is not reached this way: with the membership
+layer running (always, on a desktop) the lobby's gate opens the parent area instead.
 """
+import atexit
 import hashlib
 import json
 import os
@@ -129,25 +134,54 @@ def read_gate_words(image, language):
     subprocess.run(["convert", image, "-fuzz", "12%", "-fill", "white", "+opaque",
                     GATE_WORD_COLOUR, "-fill", "black", "-opaque", GATE_WORD_COLOUR, mask],
                    check=True)
-    text = subprocess.run(["tesseract", mask, "-", "-l", TESSERACT_LANGUAGE[language],
-                           "--psm", "7"], capture_output=True, text=True).stdout
-    os.remove(mask)
-    return words_to_digits(text, language)
+    try:
+        # A second look at twice the size when the first is not sure.
+        for scale in ("100%", "200%"):
+            subprocess.run(["convert", mask, "-resize", scale, mask + ".png"], check=True)
+            text = subprocess.run(["tesseract", mask + ".png", "-", "-l",
+                                   TESSERACT_LANGUAGE[language], "--psm", "7"],
+                                  capture_output=True, text=True).stdout
+            digits = words_to_digits(text, language)
+            if digits:
+                return digits
+        return None
+    finally:
+        for leftover in (mask, mask + ".png"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+
+
+def _distance(a, b):
+    """Levenshtein distance of two short texts."""
+    row = list(range(len(b) + 1))
+    for i, x in enumerate(a, 1):
+        previous, row[0] = row[0], i
+        for j, y in enumerate(b, 1):
+            previous, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, previous + (x != y))
+    return row[-1]
+
+
+def _nearest(part, words):
+    """The index of the word `part` was read from: the one nearest to it, if it is clearly so."""
+    ranked = sorted((_distance(part, w), i) for i, w in enumerate(words))
+    (best, index), (second, _) = ranked[0], ranked[1]
+    return index if best < second and best <= len(words[index]) // 2 + 1 else None
 
 
 def words_to_digits(text, language):
     """The digits the gate's text spells, e.g. "five, nine, six" -> [5, 9, 6]; None unless three."""
     words = GATE_WORDS[language]
     if language == "en":
-        tokens = re.findall(r"[a-z]+", text.lower())
-        digits = [words.index(t) + 1 for t in tokens if t in words]
+        parts = re.findall(r"[a-z]+", text.lower())
     else:
         # The reader often takes a small kana for its full-size form (きゆう for きゅう).
         full = str.maketrans("ゃゅょっぁぃぅぇぉ", "やゆよつあいうえお")
         words = [w.translate(full) for w in words]
-        spelled = re.sub(r"[^\u3040-\u30ff]", "、", text.translate(full))
-        digits = [words.index(p) + 1 for p in spelled.split("、") if p in words]
-    return digits if len(digits) == 3 else None
+        parts = re.sub(r"[^\u3040-\u30ff]+", "、", text.translate(full)).split("、")
+    found = [_nearest(p, words) for p in parts if p]
+    if len(found) != 3 or None in found:
+        return None
+    return [i + 1 for i in found]
 
 
 def number_buttons(image):
@@ -189,6 +223,8 @@ class Window:
             self._game = subprocess.Popen([game, "--window", f"{width}x{height}"], env=self._env,
                                           stdout=log, stderr=subprocess.STDOUT)
         self.pid = self._game.pid
+        # A script that dies leaves no game or X server behind.
+        atexit.register(self.kill)
 
     def _start_xvfb(self):
         read, write = os.pipe()
@@ -243,12 +279,20 @@ class Window:
         self._xdotool("mousemove", round(x), round(y), "click", 1)
 
     def drag(self, points, step_s=0.03):
-        (x, y), rest = points[0], points[1:]
+        """Presses at the first point, moves through the others and lets go at the last."""
+        self.press(*points[0])
+        self.move_along(points[1:], step_s)
+        self._xdotool("mouseup", 1)
+
+    def press(self, x, y):
+        """Moves to (x, y) and holds the button down."""
         self._xdotool("mousemove", round(x), round(y), "mousedown", 1)
-        for x, y in rest:
+
+    def move_along(self, points, step_s=0.03):
+        """Moves the pointer through `points` (the button stays as it is)."""
+        for x, y in points:
             time.sleep(step_s)
             self._xdotool("mousemove", round(x), round(y))
-        self._xdotool("mouseup", 1)
 
     def lobby_scale(self):
         """Window pixels per lobby canvas unit."""

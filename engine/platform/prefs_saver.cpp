@@ -8,10 +8,12 @@
 namespace engine {
 
 PrefsSaver& PrefsSaver::Install(Runtime& runtime) {
-  return *runtime.AddSystem(std::make_unique<PrefsSaver>());
+  return *runtime.AddSystem(std::make_unique<PrefsSaver>(runtime));
 }
 
 void PrefsSaver::EndFrame() {
+  // A closing window must not wait for the disk to flush a write the quit makes again anyway.
+  if (runtime_.quitRequested()) return;
   Prefs::SaveIfDirty();
 }
 

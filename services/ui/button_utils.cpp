@@ -12,6 +12,8 @@ constexpr float kSmallestScale = 0.9f;
 }  // namespace
 
 void ButtonUtils::prepareAnimation() {
+  // A press during a pulse starts over from where the first one began, not from its shrunk size.
+  if (!IsInvoking(&ButtonUtils::buttonAnimation)) restScale = transform().localScale();
   CancelInvoke(&ButtonUtils::buttonAnimation);
   animationCount = 0.0f;
   animationDirec = false;
@@ -22,7 +24,7 @@ void ButtonUtils::buttonAnimation() {
   CancelInvoke(&ButtonUtils::buttonAnimation);
   const float c = std::clamp(animationCount, 0.0f, 1.0f);
   const float scale = 1.0f + (kSmallestScale - 1.0f) * c;
-  transform().SetLocalScale({scale, scale, 1.0f});
+  transform().SetLocalScale({restScale.x * scale, restScale.y * scale, restScale.z});
 
   const float step = kPulseRate * engine::Time::deltaTime();
   if (!animationDirec) {
@@ -34,7 +36,7 @@ void ButtonUtils::buttonAnimation() {
   } else {
     animationCount -= step;
     if (animationCount < 0.0f) {
-      transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+      transform().SetLocalScale(restScale);
       animationCount = 0.0f;
       animationDirec = false;
       return;

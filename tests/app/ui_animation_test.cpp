@@ -206,6 +206,25 @@ TEST_F(UiAnimationTest, APressPulseShrinksToNinetyPercentAndComesBack) {
   EXPECT_EQ(part->transform().localScale(), (Vec3{1, 1, 1})) << "a second press starts over";
 }
 
+TEST_F(UiAnimationTest, APulseOnAButtonAFitMadeSmallerReturnsToThatSize) {
+  auto* pulse = part->AddComponent<ButtonUtils>();
+  part->transform().SetLocalScale({0.7f, 0.7f, 1.0f});
+  test.Step();
+  pulse->prepareAnimation();
+  test.Step(6);
+  ASSERT_LT(part->transform().localScale().x, 0.7f);
+  pulse->prepareAnimation();
+  EXPECT_EQ(part->transform().localScale(), (Vec3{0.7f, 0.7f, 1})) << "a second press starts over";
+  float smallest = 1.0f;
+  for (int frames = 0; pulse->IsInvoking(&ButtonUtils::buttonAnimation); ++frames) {
+    test.Step();
+    smallest = std::min(smallest, part->transform().localScale().x);
+    ASSERT_LT(frames, 60);
+  }
+  EXPECT_NEAR(smallest, 0.63f, 1e-4f);
+  EXPECT_EQ(part->transform().localScale(), (Vec3{0.7f, 0.7f, 1}));
+}
+
 TEST_F(UiAnimationTest, TheClipSwapReplacesOnlyAnimation1) {
   auto animation1 = std::make_shared<engine::AnimationClip>("Animation1", 1.0f, true);
   auto other = std::make_shared<engine::AnimationClip>("Other", 1.0f, true);

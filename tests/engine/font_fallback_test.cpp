@@ -99,7 +99,7 @@ TEST_F(FontFallbackTest, PlainTextIsMeasuredAndDrawnExactlyAsSdlTtfAloneSetsIt) 
     std::string error;
     std::shared_ptr<Font> font = Font::Open(c.file, c.faceIndex, "plain", &error);
     ASSERT_NE(font, nullptr) << error;
-    for (int size : {13, kSize}) {
+    for (int size : {13, 16, kSize}) {  // 16 is the size each face is opened and probed at
       TTF_Font* alone = TTF_OpenFontIndex(c.file, size, c.faceIndex);
       ASSERT_NE(alone, nullptr);
       int width = 0, height = 0;

@@ -74,4 +74,14 @@ TEST_F(PrefsSaverTest, ChangesAreWrittenAtTheEndOfTheirFrameAfterDestroysAndLoad
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
+TEST_F(PrefsSaverTest, TheFrameOfACloseLeavesItsChangesToTheWriteBeforeQuitting) {
+  engine::PrefsSaver::Install(runtime);
+  Prefs::SetInt("a", 1);
+  runtime.RequestQuit();
+  runtime.Step(1.0f / 60.0f);
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  Prefs::SaveBeforeQuit();
+  EXPECT_EQ(ReadFile(File()), R"({"a":1})");
+}
+
 }  // namespace
