@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/pixel_blend.h"
 #include "engine/render/texture_uploads.h"
@@ -46,6 +47,34 @@ bool IsUprightRectangle(const DrawQuad& quad) {
   return std::abs(side.y) <= 1e-3f * std::max(1.0f, std::abs(side.x));
 }
 
+// Pixels [from, to) of a row, counted from the area's left edge, blended (none when empty).
+void BlendSpan(const PixelRows& source, const PixelRows& target, int from, int to,
+               std::uint8_t alpha) {
+  if (to <= from) return;
+  BlendPixels({source.pixels + 4 * from, source.pitch}, {target.pixels + 4 * from, target.pitch},
+              to - from, 1, alpha);
+}
+
+// Row `y` of `area` of the copy onto the same row of the target.
+void BlendCopyRow(const ScaledCopies::Copy& copy, const ScaledCopies::Area& area, int y,
+                  const PixelRows& source, const PixelRows& target, std::uint8_t alpha) {
+  const std::size_t row = static_cast<std::size_t>(area.y + y);
+  const PixelRows from{source.pixels + std::ptrdiff_t(y) * source.pitch, source.pitch};
+  const PixelRows to{target.pixels + std::ptrdiff_t(y) * target.pitch, target.pitch};
+  auto inArea = [&](std::pair<int, int> span) {
+    return std::pair{std::clamp(span.first - area.x, 0, area.width),
+                     std::clamp(span.second - area.x, 0, area.width)};
+  };
+  const auto [left, right] = inArea(copy.shownSpans[row]);
+  auto [opaqueLeft, opaqueRight] = inArea(copy.opaqueRuns[row]);
+  // At a lowered alpha even opaque pixels are blended.
+  if (alpha != 255 || opaqueRight <= opaqueLeft) opaqueLeft = opaqueRight = right;
+  BlendSpan(from, to, left, opaqueLeft, alpha);
+  std::memcpy(to.pixels + 4 * opaqueLeft, from.pixels + 4 * opaqueLeft,
+              std::size_t(opaqueRight - opaqueLeft) * 4);
+  BlendSpan(from, to, opaqueRight, right, alpha);
+}
+
 }  // namespace
 
 // Consecutive quads that share a texture and a clip go to SDL in one call.
@@ -59,8 +88,7 @@ struct DrawListRenderer::Batch {
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Copies copies, Pixels pixels)
     : renderer_(renderer) {
   SDL_RendererInfo info;
-  bool software =
-      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (copies == Copies::ForRenderer && software) {
     scaled_ = std::make_unique<ScaledCopies>(renderer);
     still_ = std::make_unique<StillLayers>(renderer);
@@ -320,7 +348,8 @@ bool DrawListRenderer::CopyScaled(const ScaledCopies::Copy& copy, Color tint,
 }
 
 // SDL's software renderer blends one pixel at a time; the same blend runs here straight into the
-// screen's pixels, several at a time.
+// screen's pixels, several at a time, row by row: what a row shows of the copy, its opaque run
+// copied as it is (as SDL's blend of an opaque pixel does), the rest blended.
 bool DrawListRenderer::BlendOntoScreen(const ScaledCopies::Copy& copy, ScaledCopies::Area from,
                                        const SDL_Rect& to, std::uint8_t alpha) {
   void* pixels = nullptr;
@@ -334,10 +363,11 @@ bool DrawListRenderer::BlendOntoScreen(const ScaledCopies::Copy& copy, ScaledCop
   const PixelRows source{static_cast<std::uint8_t*>(pixels), pitch};
   const PixelRows target{screen, screen_->pitch};
   // A layer of one colour a row needs only the screen's pixels read.
-  if (copy.oneColourRows)
+  if (copy.oneColourRows) {
     BlendRowColours(source, target, to.w, to.h, alpha);
-  else
-    BlendPixels(source, target, to.w, to.h, alpha);
+  } else {
+    for (int y = 0; y < to.h; ++y) BlendCopyRow(copy, from, y, source, target, alpha);
+  }
   SDL_UnlockTexture(copy.texture);
   return true;
 }

@@ -68,8 +68,8 @@ __m128i MixedPairAt(__m128i source, __m128i target, __m128i modulation) {
   const __m128i alpha = Div255(_mm_mullo_epi16(SpreadAlpha(source), modulation));
   const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
   const __m128i colour = Div255(_mm_mullo_epi16(source, alpha));
-  const __m128i own = _mm_or_si128(_mm_and_si128(colour, kColourLanes),
-                                   _mm_andnot_si128(kColourLanes, alpha));
+  const __m128i own =
+      _mm_or_si128(_mm_and_si128(colour, kColourLanes), _mm_andnot_si128(kColourLanes, alpha));
   return _mm_add_epi16(own, Div255(_mm_mullo_epi16(target, keep)));
 }
 
@@ -83,8 +83,8 @@ __m128i Blend4(__m128i source, __m128i target) {
   const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
   const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
   const __m128i mixedShown = _mm_andnot_si128(_mm_or_si128(clear, opaque), mixed);
-  return _mm_or_si128(mixedShown, _mm_or_si128(_mm_and_si128(clear, target),
-                                               _mm_and_si128(opaque, source)));
+  return _mm_or_si128(mixedShown,
+                      _mm_or_si128(_mm_and_si128(clear, target), _mm_and_si128(opaque, source)));
 }
 
 __m128i Blend4At(__m128i source, __m128i target, __m128i modulation) {
@@ -105,8 +105,7 @@ int BlendRowFour(const std::uint8_t* source, bool oneColour, std::uint8_t* targe
   int x = 0;
   for (; x + 4 <= width; x += 4) {
     const __m128i s =
-        oneColour ? repeated
-                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * x));
+        oneColour ? repeated : _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * x));
     __m128i* t = reinterpret_cast<__m128i*>(target + 4 * x);
     const __m128i d = _mm_loadu_si128(t);
     _mm_storeu_si128(t, alpha == 255 ? Blend4(s, d) : Blend4At(s, d, modulation));

@@ -9,13 +9,15 @@ namespace engine {
 namespace {
 
 // The box around the pixels that are not fully transparent (RGBA32 keeps alpha in the fourth
-// byte), the longest opaque run [from, to) of each row, and whether each row is one colour.
+// byte), the longest opaque run [from, to) of each row and the span that shows, and whether each
+// row is one colour.
 void FindContent(const SDL_Surface& pixels, ScaledCopies::Copy& copy) {
   int left = pixels.w;
   int right = -1;
   int top = pixels.h;
   int bottom = -1;
   copy.opaqueRuns.assign(pixels.h, {0, 0});
+  copy.shownSpans.assign(pixels.h, {0, 0});
   copy.oneColourRows = true;
   for (int y = 0; y < pixels.h; ++y) {
     const auto* row = static_cast<const Uint8*>(pixels.pixels) + y * pixels.pitch;
@@ -29,6 +31,9 @@ void FindContent(const SDL_Surface& pixels, ScaledCopies::Copy& copy) {
         copy.opaqueRuns[y] = {runStart, x + 1};
       }
       if (alpha == 0) continue;
+      auto& shown = copy.shownSpans[y];
+      if (shown.second == 0) shown.first = x;
+      shown.second = x + 1;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -80,7 +85,8 @@ std::optional<ScaledCopies::Copy> ScaledCopies::Make(const Texture& texture, Are
   SDL_Rect source{area.x, area.y, area.width, area.height};
   bool ok = SDL_LockTextureToSurface(made, nullptr, &pixels) == 0 &&
             SDL_SoftStretchLinear(texture.surface(), &source, pixels, nullptr) == 0;
-  Copy copy{made, {}, {}};
+  Copy copy;
+  copy.texture = made;
   if (ok) FindContent(*pixels, copy);
   if (pixels) SDL_UnlockTexture(made);
   if (!ok) {

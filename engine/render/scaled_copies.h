@@ -32,11 +32,14 @@ class ScaledCopies {
 
   // A stretched copy and what of it shows: the box around its pixels that are not fully
   // transparent (the rest need not be blended, nor turned), in each row the longest run of
-  // opaque pixels (which need not be blended either), and whether its rows are of one colour.
+  // opaque pixels (which need not be blended either) and the span that shows, and whether its
+  // rows are of one colour.
   struct Copy {
     SDL_Texture* texture = nullptr;
     Area content;
     std::vector<std::pair<int, int>> opaqueRuns;
+    // In each row, from its first pixel that is not fully transparent to past its last.
+    std::vector<std::pair<int, int>> shownSpans;
     // Every row is one colour (a vertical gradient, a flat layer).
     bool oneColourRows = false;
 

@@ -74,7 +74,9 @@ TEST(LayerBlendTest, ShowsWhatDrawingTheLayersInOrderShows) {
   const struct {
     const char* what;
     float evening, night;
-  } cases[] = {{"dusk", 0.75f, 0.25f}, {"evening", 1.0f, 0.0f}, {"night", 0.0f, 1.0f},
+  } cases[] = {{"dusk", 0.75f, 0.25f},
+               {"evening", 1.0f, 0.0f},
+               {"night", 0.0f, 1.0f},
                {"half and half", 0.5f, 0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +116,53 @@ TEST(LayerBlendTest, ALayerAtNoAlphaChangesNothing) {
   auto prepared = BlendLayers(sky.get(), layers);
   ASSERT_NE(prepared, nullptr);
   EXPECT_EQ(LargestDifference(prepared->surface(), sky->surface()), 0);
+}
+
+// One pixel of a picture as a picture of its own.
+std::shared_ptr<Texture> PixelOf(const Texture& picture, int x, int y) {
+  const auto* p =
+      static_cast<const std::uint8_t*>(picture.surface()->pixels) + y * picture.surface()->pitch;
+  return Painted(1, 1, [p, x](int, int) {
+    return SDL_Color{p[4 * x], p[4 * x + 1], p[4 * x + 2], p[4 * x + 3]};
+  });
+}
+
+// Skies are gradients with a sun, a moon or stars in them: pixels that repeat the one on their
+// left come out as if each were blended alone.
+TEST(LayerBlendTest, RepeatedPixelsBlendAsEachPixelAlone) {
+  auto withSpots = [](std::shared_ptr<Texture> picture, int seed) {
+    auto* pixels = static_cast<std::uint8_t*>(picture->surface()->pixels);
+    for (int i = 0; i < 6; ++i) {
+      const int at =
+          ((seed + i) * 37) % 16 * picture->surface()->pitch + ((seed * 5 + i * 11) % 32) * 4;
+      pixels[at] = Uint8(pixels[at] + 90);
+      pixels[at + 3] = Uint8(40 + 30 * i);
+    }
+    return picture;
+  };
+  auto sky = withSpots(Gradient({88, 183, 240, 255}, {230, 247, 255, 255}), 1);
+  auto evening = withSpots(Gradient({91, 75, 154, 255}, {255, 195, 107, 255}), 2);
+  auto night = withSpots(Gradient({10, 20, 70, 89}, {6, 12, 48, 153}), 3);
+  for (float eveningAlpha : {0.0f, 0.4f, 1.0f}) {
+    const BlendLayer layers[] = {{evening.get(), eveningAlpha}, {night.get(), 0.3f}};
+    auto whole = BlendLayers(sky.get(), layers);
+    auto tint = BlendLayers(nullptr, layers);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(tint, nullptr);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        auto e = PixelOf(*evening, x, y);
+        auto n = PixelOf(*night, x, y);
+        const BlendLayer alone[] = {{e.get(), eveningAlpha}, {n.get(), 0.3f}};
+        auto overSky = BlendLayers(PixelOf(*sky, x, y).get(), alone);
+        auto overNothing = BlendLayers(nullptr, alone);
+        ASSERT_EQ(LargestDifference(PixelOf(*whole, x, y)->surface(), overSky->surface()), 0)
+            << x << "," << y;
+        ASSERT_EQ(LargestDifference(PixelOf(*tint, x, y)->surface(), overNothing->surface()), 0)
+            << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(LayerBlendTest, PicturesOfAnotherSizeAreRefused) {

@@ -20,7 +20,9 @@ struct Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  std::uint8_t* Row(int y) const { return static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch; }
+  std::uint8_t* Row(int y) const {
+    return static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+  }
   PixelRows Rows() const { return {static_cast<std::uint8_t*>(surface->pixels), surface->pitch}; }
 
   SDL_Surface* surface;
@@ -55,7 +57,8 @@ TEST_P(BlendPixelsTest, MatchesSdlsOwnBlendByteForByte) {
   Surface sdls(c.width, c.height);
   Scatter(source, random);
   Scatter(ours, random);
-  std::memcpy(sdls.surface->pixels, ours.surface->pixels, std::size_t(ours.surface->pitch) * c.height);
+  std::memcpy(sdls.surface->pixels, ours.surface->pixels,
+              std::size_t(ours.surface->pitch) * c.height);
 
   SDL_SetSurfaceBlendMode(source.surface, SDL_BLENDMODE_BLEND);
   SDL_SetSurfaceAlphaMod(source.surface, c.alpha);

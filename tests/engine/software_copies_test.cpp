@@ -110,7 +110,22 @@ std::shared_ptr<engine::Texture> Rows(int width, int height) {
   });
 }
 
-enum class Art { Soft, Framed, Opaque, Rows };
+// Opaque art with a see-through margin on the left and a soft window in it: rows of clear, soft
+// and opaque runs.
+std::shared_ptr<engine::Texture> Windowed(int width, int height) {
+  auto texture = Pattern(width, height);
+  SDL_Surface* surface = texture->surface();
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < width; ++x) {
+      const bool window = x > width / 3 && x < width / 2 && y > height / 4 && y < height / 2;
+      row[4 * x + 3] = x < 15 + y / 4 ? 0 : window ? row[4 * x + 3] : 255;
+    }
+  }
+  return texture;
+}
+
+enum class Art { Soft, Framed, Opaque, Rows, Windowed };
 
 struct CopyCase {
   std::string name;
@@ -127,9 +142,10 @@ class ScaledCopyTest : public ::testing::TestWithParam<CopyCase> {};
 // screen's edges too.
 TEST_P(ScaledCopyTest, DrawsTheSamePixelsAsTheRenderersOwnStretch) {
   const CopyCase& copy = GetParam();
-  auto texture = copy.art == Art::Soft   ? Pattern(150, 90)
-                 : copy.art == Art::Rows ? Rows(150, 90)
-                                         : Framed(150, 90, copy.art == Art::Opaque);
+  auto texture = copy.art == Art::Soft       ? Pattern(150, 90)
+                 : copy.art == Art::Rows     ? Rows(150, 90)
+                 : copy.art == Art::Windowed ? Windowed(150, 90)
+                                             : Framed(150, 90, copy.art == Art::Opaque);
   DrawQuad quad = Upright(texture, copy.x, copy.y, copy.width, copy.height);
   quad.tint = copy.tint;
   if (copy.mirrored) quad.uv = {Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}};
@@ -159,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Color{1.0f, 1.0f, 1.0f, 0.5f}, Art::Opaque},
         CopyCase{"SoftFadedOffTheTop", 40.5f, 170.2f, 200.0f, 100.0f,
                  Color{1.0f, 1.0f, 1.0f, 0.25f}},
+        CopyCase{"OpaqueWithAWindowOffTheLeft", -20.5f, 60.2f, 251.3f, 140.8f, Color::White(),
+                 Art::Windowed},
+        CopyCase{"OpaqueWithAWindowFaded", 50.5f, 20.2f, 151.3f, 140.8f,
+                 Color{1.0f, 1.0f, 1.0f, 0.7f}, Art::Windowed},
         CopyCase{"RowsOfOneColourOverTheScreen", -30.2f, -20.7f, 381.0f, 281.0f, Color::White(),
                  Art::Rows},
         CopyCase{"RowsOfOneColourFaded", 11.0f, -5.5f, 301.0f, 131.0f,
