@@ -10,7 +10,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/render/image.h"
-#include "engine/render/sprites.h"
 #include "engine/render/text.h"
 #include "services/spoken_time/common_used.h"
 
@@ -47,7 +46,6 @@ void ParentAuth::readyAuth(engine::Component* controlScript) {
   if (animationLock || panelIn) return;
   animationLock = true;
   gameControl = controlScript;
-  PrepareArt();
   DrawNumbers();
   SetAllButtons(checkColor[1]);
   animationCount = 0.0f;
@@ -55,12 +53,6 @@ void ParentAuth::readyAuth(engine::Component* controlScript) {
   RefreshTexts();
   PlayOpeningSounds();
   popUpAnim();
-}
-
-void ParentAuth::PrepareArt() {
-  for (const Art& picture : art)
-    if (picture.image && !picture.image->sprite())
-      picture.image->SetSprite(engine::Sprites::Load(picture.sprite));
 }
 
 void ParentAuth::DrawNumbers() {

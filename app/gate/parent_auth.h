@@ -41,13 +41,6 @@ class ParentAuth : public engine::Component {
   std::array<std::string, kNumberCount> numTranslate{"One", "Two",   "Three", "Four", "Five",
                                                      "Six", "Seven", "Eight", "Nine"};
 
-  // The gate's pictures, each given to its image when the gate first opens rather than at start.
-  struct Art {
-    engine::Ref<engine::Image> image;
-    std::string sprite;
-  };
-  std::vector<Art> art;
-
   // Found when the gate wakes: the pop-up is child 1 of the gate object, the dimming child 0.
   engine::Ref<engine::GameObject> popUp;
   engine::Ref<engine::Image> blurSprite;
@@ -65,8 +58,6 @@ class ParentAuth : public engine::Component {
   engine::Ref<engine::Component> gameControl;
 
   void Awake() override;
-  // Loads the pictures of `art` that their images do not show yet.
-  void PrepareArt();
 
   // Opens the gate for `controlScript`, unless it is busy or already open: then nothing happens
   // and nothing will be called back.

@@ -8,6 +8,7 @@
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "services/ui/art_when_shown.h"
 #include "services/ui/button_utils.h"
 #include "services/ui/canvas_scale_fit.h"
 #include "services/ui/click_sound.h"
@@ -45,7 +46,7 @@ engine::Text* MakeGateText(std::string key, engine::GameObject* popUp, float y, 
 }
 
 // Number k is child k - 1 of the grid, laid out like a phone's keypad.
-void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
+void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate, ArtWhenShown& art) {
   engine::GameObject* grid =
       ui::MakeRect("Numbers", popUp, ui::At(0.5f, 0.5f, {390, -10}, {660, 660}));
   for (int k = 1; k <= ParentAuth::kNumberCount; ++k) {
@@ -58,7 +59,7 @@ void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
                             "", SoundClips::kGateNumber);
     engine::Image* image = button->GetComponent<engine::Image>();
     gate.buttonSettings[static_cast<std::size_t>(k - 1)] = image;
-    gate.art.push_back({image, "Gate/number_button"});
+    art.Add(image, "Gate/number_button");
     ui::MakeText("Digit", &button->gameObject(), ui::Fill(), std::to_string(k), 100, kInk);
     button->onClick().Connect(
         [gateRef = engine::Ref<ParentAuth>(&gate), imageRef = engine::Ref<engine::Image>(image)] {
@@ -67,10 +68,10 @@ void BuildNumberButtons(engine::GameObject* popUp, ParentAuth& gate) {
   }
 }
 
-void BuildCloseButton(engine::GameObject* popUp, ParentAuth& gate) {
+void BuildCloseButton(engine::GameObject* popUp, ParentAuth& gate, ArtWhenShown& art) {
   engine::Button* close =
       ui::MakeButton("CloseButton", popUp, ui::At(1, 1, {-36, -36}, {124, 124}), "");
-  gate.art.push_back({close->GetComponent<engine::Image>(), "Gate/close_button"});
+  art.Add(close->GetComponent<engine::Image>(), "Gate/close_button");
   close->gameObject().AddComponent<ButtonUtils>();
   AddClickSound(&close->gameObject(), SoundClips::kClick);
   close->onClick().Connect([gateRef = engine::Ref<ParentAuth>(&gate)] {
@@ -94,15 +95,18 @@ engine::GameObject* BuildAuthParent(engine::GameObject* root) {
   lock->SetRaycastTarget(false);
 
   auto* gate = object->AddComponent<ParentAuth>();
-  gate->art = {{panel, "Gate/gate_panel"}, {lock, "Gate/gate_lock"}};
+  // Read when the gate first opens, not at start: after the gate, which hides itself on waking.
+  auto* art = object->AddComponent<ArtWhenShown>();
+  art->Add(panel, "Gate/gate_panel");
+  art->Add(lock, "Gate/gate_lock");
   gate->titleText = MakeGateText("parentgate_title", popUp, 130, 90, 68, kInk);
   gate->instructionText = MakeGateText("parentgate_instruction", popUp, 26, 92, 42, kCalm);
   gate->parentalCheck = MakeGateText("ParentalCheck", popUp, -110, 140, 72, kWords);
   gate->parentalCheck->transform().SetSizeDelta({kWordsWidth, 140});
   // The words line is set in code; break marks would only get in the way of its separators.
   gate->parentalCheck->SetSupportRichText(false);
-  BuildNumberButtons(popUp, *gate);
-  BuildCloseButton(popUp, *gate);
+  BuildNumberButtons(popUp, *gate, *art);
+  BuildCloseButton(popUp, *gate, *art);
 
   gate->audioSource = object->AddComponent<engine::AudioSource>();
   gate->audioSource->playOnAwake = false;

@@ -7,6 +7,7 @@
 #include "app/reward/gift_burst.h"
 #include "app/reward/reward_control.h"
 #include "app/root/central_control.h"
+#include "services/ui/art_when_shown.h"
 #include "services/ui/ui_builder.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -58,20 +59,29 @@ engine::AudioSource* QuietSource(engine::GameObject* object, std::string_view cl
   return source;
 }
 
-void BuildBulbs(engine::GameObject* meter, RewardControl& reward) {
+// An image that shows `sprite` once its hidden part of the screen is first shown.
+engine::Image* ImageWhenShown(ArtWhenShown& art, std::string name, engine::GameObject* parent,
+                              const ui::Placement& at, const char* sprite,
+                              engine::Color color = engine::Color::White()) {
+  engine::Image* image = ui::MakeImage(std::move(name), parent, at, "", color);
+  art.Add(image, sprite);
+  return image;
+}
+
+void BuildBulbs(engine::GameObject* meter, RewardControl& reward, ArtWhenShown& art) {
   for (int n = 0; n < RewardControl::kSteps; ++n) {
     float y = kBarBottom + kBarLength * static_cast<float>(n + 1) / RewardControl::kSteps;
     if (n == RewardControl::kSteps - 1) y -= 30.0f;  // the last bulb sits inside the bar's end
-    engine::Image* socket = ui::MakeImage("Bulb" + std::to_string(n + 1), meter,
-                                          BottomCentre({0, y}, {104, 104}), "Reward/bulb_off");
+    engine::Image* socket = ImageWhenShown(art, "Bulb" + std::to_string(n + 1), meter,
+                                           BottomCentre({0, y}, {104, 104}), "Reward/bulb_off");
     engine::Image* light =
-        ui::MakeImage("Light", &socket->gameObject(), ui::Fill(), "Reward/bulb_on");
+        ImageWhenShown(art, "Light", &socket->gameObject(), ui::Fill(), "Reward/bulb_on");
     light->gameObject().SetActive(false);
     reward.lightBulb.push_back(&light->gameObject());
   }
 }
 
-void BuildBurst(engine::GameObject* gift) {
+void BuildBurst(engine::GameObject* gift, ArtWhenShown& art) {
   engine::GameObject* burstObject = ui::MakeRect("Burst", gift, ui::At(0.5f, 0.5f, {0, 0}, {0, 0}));
   auto* burst = burstObject->AddComponent<GiftBurst>();
   burst->sound = QuietSource(burstObject, "Sounds/GiftOpen");
@@ -82,8 +92,8 @@ void BuildBurst(engine::GameObject* gift) {
                                    engine::Color::Hex(0xb388ff), engine::Color::Hex(0xff9d1a)};
   for (int i = 0; i < kBurstPieces; ++i) {
     engine::Image* piece =
-        ui::MakeImage("Piece" + std::to_string(i), burstObject,
-                      ui::At(0.5f, 0.5f, {0, 0}, sizes[i % 3]), shapes[i % 3], colours[i % 6]);
+        ImageWhenShown(art, "Piece" + std::to_string(i), burstObject,
+                       ui::At(0.5f, 0.5f, {0, 0}, sizes[i % 3]), shapes[i % 3], colours[i % 6]);
     piece->SetRaycastTarget(false);
     piece->gameObject().SetActive(false);
     burst->pieces.push_back(piece);
@@ -139,6 +149,10 @@ std::shared_ptr<const engine::AnimatorController> PanelController(engine::AudioS
 
 }  // namespace
 
+std::vector<std::string> ArtShownAtStart() {
+  return {"Reward/timer_frame", "Reward/stopwatch"};
+}
+
 void BuildTimer(engine::GameObject* root, CentralControl& control) {
   engine::GameObject* holder =
       ui::MakeRect("TimerRewardButton", root, ui::At(0, 1, {760, -92}, {300, 110}));
@@ -156,10 +170,12 @@ void BuildTimer(engine::GameObject* root, CentralControl& control) {
   ui::MakeText("CountdownText", countdown, ui::At(0.5f, 0.5f, {40, 0}, {200, 90}), "02:00:00", 44,
                kInk);
   engine::GameObject* claim = ui::MakeRect("ClaimSign", &timer->gameObject(), ui::Fill());
-  engine::Image* rays =
-      ui::MakeImage("Rays", claim, ui::At(0.5f, 0.5f, {0, 0}, {210, 210}), "Reward/rays");
+  auto* claimArt = claim->AddComponent<ArtWhenShown>();
+  engine::Image* rays = ImageWhenShown(*claimArt, "Rays", claim,
+                                       ui::At(0.5f, 0.5f, {0, 0}, {210, 210}), "Reward/rays");
   rays->SetRaycastTarget(false);
-  ui::MakeImage("CoinBag", claim, ui::At(0.5f, 0.5f, {0, 4}, {120, 120}), "Reward/coin_bag")
+  ImageWhenShown(*claimArt, "CoinBag", claim, ui::At(0.5f, 0.5f, {0, 4}, {120, 120}),
+                 "Reward/coin_bag")
       ->SetRaycastTarget(false);
   claim->SetActive(false);
 
@@ -170,6 +186,7 @@ void BuildTimer(engine::GameObject* root, CentralControl& control) {
 
 void BuildGiftMeter(engine::GameObject* root, CentralControl& control) {
   engine::GameObject* overlay = ui::MakeRect("RewardControl", root, ui::Fill());
+  auto* art = overlay->AddComponent<ArtWhenShown>();
   auto* reward = overlay->AddComponent<RewardControl>();
   reward->openCoinPanel = [ref = engine::Ref<CentralControl>(&control)] {
     if (!ref) return;
@@ -181,18 +198,18 @@ void BuildGiftMeter(engine::GameObject* root, CentralControl& control) {
 
   engine::GameObject* meter =
       ui::MakeRect("Meter", overlay, ui::At(1, 0.5f, {-170, -60}, {200, 760}));
-  ui::MakeImage("MeterFrame", meter, ui::Fill(), "Reward/meter_frame");
+  ImageWhenShown(*art, "MeterFrame", meter, ui::Fill(), "Reward/meter_frame");
   ui::Placement bar = BottomCentre({0, kBarBottom}, {48, kBarLength});
   bar.pivot = {0.5f, 0};
-  engine::Image* progress = ui::MakeImage("Progress", meter, bar, "Reward/meter_fill");
+  engine::Image* progress = ImageWhenShown(*art, "Progress", meter, bar, "Reward/meter_fill");
   progress->transform().SetLocalScale(reward->progressScale[0]);
   reward->currentProgress = &progress->gameObject();
-  BuildBulbs(meter, *reward);
+  BuildBulbs(meter, *reward, *art);
 
-  engine::Image* gift =
-      ui::MakeImage("Gift", overlay, ui::At(1, 0.5f, {-170, 410}, {800, 800}), "Reward/gift");
+  engine::Image* gift = ImageWhenShown(*art, "Gift", overlay,
+                                       ui::At(1, 0.5f, {-170, 410}, {800, 800}), "Reward/gift");
   gift->transform().SetLocalScale({0.2f, 0.2f, 1});
-  BuildBurst(&gift->gameObject());
+  BuildBurst(&gift->gameObject(), *art);
   reward->gift = &gift->gameObject();
 
   for (int i = 0; i < kAudioSources; ++i) reward->audioSources.push_back(QuietSource(overlay, ""));
@@ -205,12 +222,13 @@ void BuildGiftMeter(engine::GameObject* root, CentralControl& control) {
 std::vector<engine::Ref<engine::Text>> BuildCoinPanel(engine::GameObject* root,
                                                       CentralControl& control) {
   engine::GameObject* panel = ui::MakeRect("TimeRewardCongratsUI", root, ui::Fill());
+  auto* art = panel->AddComponent<ArtWhenShown>();
   ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0, 0, 0, 0.6f});
-  engine::Image* shine = ui::MakeImage(
-      "Shine", panel, ui::At(0.5f, 0.5f, PlaceOf("Shine"), {1000, 1000}), "Reward/rays");
+  engine::Image* shine = ImageWhenShown(
+      *art, "Shine", panel, ui::At(0.5f, 0.5f, PlaceOf("Shine"), {1000, 1000}), "Reward/rays");
   shine->SetRaycastTarget(false);
-  ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, PlaceOf("Card"), {760, 600}),
-                "Reward/panel_card");
+  ImageWhenShown(*art, "Card", panel, ui::At(0.5f, 0.5f, PlaceOf("Card"), {760, 600}),
+                 "Reward/panel_card");
   engine::Text* title =
       ui::MakeText("reward_congrats_title", panel,
                    ui::At(0.5f, 0.5f, PlaceOf("reward_congrats_title"), {560, 90}), "", 56,
@@ -219,15 +237,15 @@ std::vector<engine::Ref<engine::Text>> BuildCoinPanel(engine::GameObject* root,
   title->SetResizeTextForBestFit(true);
   title->SetResizeTextMinSize(28);
   title->SetResizeTextMaxSize(56);
-  ui::MakeImage("CoinPile", panel, ui::At(0.5f, 0.5f, PlaceOf("CoinPile"), {240, 200}),
-                "Reward/coin_pile")
+  ImageWhenShown(*art, "CoinPile", panel, ui::At(0.5f, 0.5f, PlaceOf("CoinPile"), {240, 200}),
+                 "Reward/coin_pile")
       ->SetRaycastTarget(false);
   engine::Text* amount = ui::MakeText(
       "Amount", panel, ui::At(0.5f, 0.5f, PlaceOf("Amount"), {280, 160}), "", 120, kGold);
   amount->SetShadow(engine::TextShadow{{0.48f, 0.23f, 0, 0.9f}, {3, -4}});
-  engine::Button* confirm = ui::MakeButton("ConfirmButton", panel,
-                                           ui::At(0.5f, 0.5f, PlaceOf("ConfirmButton"), {340, 130}),
-                                           "Reward/button_green");
+  engine::Button* confirm = ui::MakeButton(
+      "ConfirmButton", panel, ui::At(0.5f, 0.5f, PlaceOf("ConfirmButton"), {340, 130}), "");
+  art->Add(confirm->GetComponent<engine::Image>(), "Reward/button_green");
   confirm->onClick().Connect([ref = engine::Ref<CentralControl>(&control)] {
     if (ref) ref->CollectCoinsContinue();
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -14,6 +15,9 @@ class CentralControl;
 // The reward parts of the app root's overlay tree.
 namespace reward_objects {
 
+// The pictures the reward parts show from the start (the timer's); the rest are read when their
+// part is first shown.
+std::vector<std::string> ArtShownAtStart();
 // The timer in the lobby's top bar: `root`'s first child holds it as its own first child.
 void BuildTimer(engine::GameObject* root, CentralControl& control);
 // The gift meter "RewardControl", hidden until a game asks for a step.

@@ -6,6 +6,7 @@
 #include "app/music/music_clips.h"
 #include "app/review/in_app_review_control.h"
 #include "app/root/central_control_object.h"
+#include "app/root/reward_objects.h"
 #include "app/splash/splash_animation.h"
 #include "app/splash/splash_screen_control.h"
 #include "engine/anim/animator.h"
@@ -84,13 +85,11 @@ engine::Text* BuildLogo(engine::GameObject* canvas) {
   return title;
 }
 
-// The vector art of the splash and of the shell's own objects built under it; the gate's comes
-// when it opens.
+// The vector art of the splash and what the shell's own objects built under it show at once;
+// their hidden parts' comes when those are shown.
 std::vector<std::string> SplashArt() {
-  std::vector<std::string> art;
-  for (const char* folder : {"Splash", "Reward"})
-    for (std::string& picture : engine::Resources::List(folder, {".svg"}))
-      art.push_back(std::move(picture));
+  std::vector<std::string> art = engine::Resources::List("Splash", {".svg"});
+  for (std::string& picture : reward_objects::ArtShownAtStart()) art.push_back(std::move(picture));
   return art;
 }
 

@@ -11,6 +11,7 @@
 #include "app/gate/parent_auth_object.h"
 #include "services/input/i_control_parent.h"
 #include "services/language/language_setting.h"
+#include "services/ui/art_when_shown.h"
 #include "services/ui/ui_builder.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -142,13 +143,14 @@ TEST_F(ParentAuthTest, StartsHiddenAndOpensWithinTheRequest) {
 }
 
 TEST_F(ParentAuthTest, TheGatesPicturesAreReadWhenItFirstOpens) {
-  ASSERT_EQ(gate->art.size(), static_cast<std::size_t>(ParentAuth::kNumberCount) + 3);
-  for (const ParentAuth::Art& picture : gate->art) {
+  const std::vector<ArtWhenShown::Art>& art = gate->GetComponent<ArtWhenShown>()->art();
+  ASSERT_EQ(art.size(), static_cast<std::size_t>(ParentAuth::kNumberCount) + 3);
+  for (const ArtWhenShown::Art& picture : art) {
     EXPECT_EQ(picture.image->sprite(), nullptr) << picture.sprite;
     EXPECT_EQ(engine::Sprites::InMemory(picture.sprite), nullptr) << picture.sprite;
   }
   Open(first);
-  for (const ParentAuth::Art& picture : gate->art) {
+  for (const ArtWhenShown::Art& picture : art) {
     ASSERT_NE(picture.image->sprite(), nullptr) << picture.sprite;
     EXPECT_EQ(picture.image->sprite(), engine::Sprites::InMemory(picture.sprite));
   }
