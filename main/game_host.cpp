@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/splash/splash_scene.h"
@@ -119,13 +121,18 @@ int RunWindowed(const LaunchOptions& options) {
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
     runtime.Step(std::min(delta, kLongestFrameSeconds));
-    backend->WaitForNextFrame();
+    if (!runtime.quitRequested()) backend->WaitForNextFrame();
   }
-  FinishGame(runtime);
-  return 0;
+  EndClosedGame(runtime, 0);
 }
 
 }  // namespace
+
+void EndClosedGame(engine::Runtime& runtime, int exitCode) {
+  FinishGame(runtime);
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
 
 float ArtQualityFor(int windowWidth, int windowHeight) {
   float scale = std::max(windowWidth / 1920.0f, windowHeight / 1080.0f);

@@ -195,6 +195,9 @@ void Runtime::Step(float deltaSeconds) {
 
   DrainMainThreadQueue();
   for (auto& s : systems_) s->EarlyUpdate();
+  // The window was closed with this frame's events: nothing of the frame would be seen, and the
+  // game's quit handlers come next.
+  if (quitRequested_) return;
   StartPending();
   fixedAccumulator_ += deltaTime_;
   while (fixedAccumulator_ >= fixedDeltaTime_) {

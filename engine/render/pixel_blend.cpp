@@ -94,6 +94,34 @@ __m128i Blend4At(__m128i source, __m128i target, __m128i modulation) {
       MixedPairAt(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), modulation));
 }
 
+// Four pixels at a time under one colour at full alpha: what the colour adds is the same for all.
+int BlendColourFour(std::uint32_t colour, std::uint8_t* target, int width) {
+  const unsigned alpha = colour >> 24;
+  int x = 0;
+  if (alpha == 0) return width;
+  if (alpha == 255) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(colour));
+    for (; x + 4 <= width; x += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4 * x), opaque);
+    return x;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  // The alpha lane mixes 255 with the target's alpha.
+  const __m128i shown = _mm_set1_epi32(static_cast<int>((colour & 0x00ffffffu) | 0xff000000u));
+  const __m128i added = _mm_srli_epi16(
+      _mm_mullo_epi16(_mm_unpacklo_epi8(shown, zero), _mm_set1_epi16(static_cast<short>(alpha))),
+      8);
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  for (; x + 4 <= width; x += 4) {
+    __m128i* t = reinterpret_cast<__m128i*>(target + 4 * x);
+    const __m128i d = _mm_loadu_si128(t);
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), 8);
+    _mm_storeu_si128(t, _mm_packus_epi16(_mm_add_epi16(added, low), _mm_add_epi16(added, high)));
+  }
+  return x;
+}
+
 // Four source pixels at a time: the next four, or one colour four times over. Returns how many
 // pixels were blended; those a row leaves over are blended one by one.
 int BlendRowFour(const std::uint8_t* source, bool oneColour, std::uint8_t* target, int width,
@@ -101,6 +129,7 @@ int BlendRowFour(const std::uint8_t* source, bool oneColour, std::uint8_t* targe
   const __m128i modulation = _mm_set1_epi16(alpha);
   std::uint32_t colour = 0;
   std::memcpy(&colour, source, 4);
+  if (oneColour && alpha == 255) return BlendColourFour(colour, target, width);
   const __m128i repeated = _mm_set1_epi32(static_cast<int>(colour));
   int x = 0;
   for (; x + 4 <= width; x += 4) {

@@ -216,25 +216,24 @@ void Label::PaintTextIn(PaintContext& context, const Box& content) {
   Box at{content.x + ink.x / context.scale, content.y + ink.y / context.scale,
          cache_.glyphs->width() / context.scale, cache_.glyphs->height() / context.scale};
   context.Picture(at, cache_.glyphs, Color::White());
-  // Underlines: the layouter makes one piece per word and run, in reading order.
-  std::vector<bool> pieceUnderlined;
+  // Underlines: the layouter's pieces (a word, or one character of a script without spaces)
+  // come in reading order, each from one run, so each is found in the text after the last.
+  std::string text;
+  std::vector<bool> underlined;
   for (const Run& run : cache_.runs) {
-    bool inWord = false;
-    for (char c : run.text) {
-      bool space = c == ' ' || c == '\n';
-      if (!space && !inWord) pieceUnderlined.push_back(run.underline);
-      inWord = !space;
-    }
+    text += run.text;
+    underlined.insert(underlined.end(), run.text.size(), run.underline);
   }
-  std::size_t piece = 0;
+  std::size_t from = 0;
   float thickness = std::max(1.0f, s.fontSize / 14.0f);
   for (const LaidOutLine& line : cache_.layout.lines) {
     for (const LaidOutPiece& p : line.pieces) {
-      if (piece < pieceUnderlined.size() && pieceUnderlined[piece]) {
-        float y = content.y + (p.y + line.height * 0.92f) / context.scale;
-        context.Fill({content.x + p.x / context.scale, y, p.width / context.scale, thickness}, s.color);
-      }
-      ++piece;
+      std::size_t at = text.find(p.text, from);
+      if (at == std::string::npos || p.text.empty()) continue;
+      from = at + p.text.size();
+      if (!underlined[at]) continue;
+      float y = content.y + (p.y + line.height * 0.92f) / context.scale;
+      context.Fill({content.x + p.x / context.scale, y, p.width / context.scale, thickness}, s.color);
     }
   }
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
+#include "engine/core/runtime_system.h"
 #include "engine/core/scene.h"
 #include "support/log_capture.h"
 #include "support/test_runtime.h"
@@ -75,6 +77,28 @@ TEST_F(LifecycleTest, EveryAwakeOfASceneRunsBeforeAnyStart) {
   test.Step();
   EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
                                               "a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+// Stands in for the window's events: the close arrives with them.
+class ClosesTheWindow : public engine::RuntimeSystem {
+ public:
+  explicit ClosesTheWindow(engine::Runtime& runtime) : runtime_(runtime) {}
+  void EarlyUpdate() override { runtime_.RequestQuit(); }
+  void PostLateUpdate() override { events.push_back("drawn"); }
+  void EndFrame() override { events.push_back("ended"); }
+
+ private:
+  engine::Runtime& runtime_;
+};
+
+TEST_F(LifecycleTest, AFrameWhoseEventsCloseTheWindowStopsAfterThem) {
+  GameObject::Create("Player")->AddComponent<Recorder>("a");
+  test.Step();
+  events.clear();
+  test.runtime().AddSystem(std::make_unique<ClosesTheWindow>(test.runtime()));
+  test.Step();
+  EXPECT_TRUE(test.runtime().quitRequested());
+  EXPECT_EQ(events, std::vector<std::string>{}) << "no update, no drawing, no end of frame";
 }
 
 TEST_F(LifecycleTest, AwakeSeesObjectsCreatedLaterInTheSameScene) {

@@ -75,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BlendPixelsTest,
                                          Case{259, 40, 255}, Case{257, 40, 63}, Case{130, 20, 1},
                                          Case{131, 20, 254}, Case{3, 9, 128}, Case{64, 8, 0}));
 
+// Rows of one colour each, clear, opaque and between, at full and lowered alpha.
+TEST(BlendPixelsTest, RowsOfOneColourMatchSdlsOwnBlend) {
+  for (const Case c : {Case{259, 24, 255}, Case{6, 24, 255}, Case{130, 24, 90}}) {
+    SCOPED_TRACE(c.width);
+    std::mt19937 random(c.width);
+    Surface source(c.width, c.height);
+    Surface ours(c.width, c.height);
+    Surface sdls(c.width, c.height);
+    Scatter(ours, random);
+    std::memcpy(sdls.surface->pixels, ours.surface->pixels,
+                std::size_t(ours.surface->pitch) * c.height);
+    for (int y = 0; y < c.height; ++y) {
+      const std::uint8_t alpha = y % 3 == 0   ? 0
+                                 : y % 3 == 1 ? 255
+                                              : static_cast<std::uint8_t>(y * 10);
+      for (int x = 0; x < c.width; ++x) {
+        std::uint8_t* pixel = source.Row(y) + 4 * x;
+        pixel[0] = static_cast<std::uint8_t>(y * 9);
+        pixel[1] = static_cast<std::uint8_t>(200 - y);
+        pixel[2] = 77;
+        pixel[3] = alpha;
+      }
+    }
+    SDL_SetSurfaceBlendMode(source.surface, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(source.surface, c.alpha);
+    ASSERT_EQ(SDL_BlitSurface(source.surface, nullptr, sdls.surface, nullptr), 0);
+    engine::BlendRowColours(source.Rows(), ours.Rows(), c.width, c.height, c.alpha);
+    for (int y = 0; y < c.height; ++y)
+      ASSERT_EQ(std::memcmp(ours.Row(y), sdls.Row(y), std::size_t(c.width) * 4), 0) << "row " << y;
+  }
+}
+
 TEST(BlendPixelsTest, BlendsOnlyTheAreaGiven) {
   Surface source(8, 8);
   Surface target(8, 8);

@@ -28,6 +28,7 @@ namespace {
 struct Drawn {
   float glyphsWidth = 0;
   int fills = 0;
+  float fillsWidth = 0;
 };
 
 class UitkLabelTest : public ::testing::Test {
@@ -51,7 +52,10 @@ class UitkLabelTest : public ::testing::Test {
     Drawn drawn;
     for (const engine::DrawQuad& quad : list.quads()) {
       if (quad.texture) drawn.glyphsWidth = quad.corners[2].x - quad.corners[0].x;
-      else ++drawn.fills;
+      else {
+        ++drawn.fills;
+        drawn.fillsWidth += quad.corners[2].x - quad.corners[0].x;
+      }
     }
     return drawn;
   }
@@ -59,6 +63,22 @@ class UitkLabelTest : public ::testing::Test {
   testing_support::TestRuntime test;
   Panel* panel;
 };
+
+TEST_F(UitkLabelTest, AnUnderlineRunsUnderEveryCharacterOfAScriptWithoutSpaces) {
+  struct Case {
+    std::string text;
+    int fills;
+  };
+  for (const Case& c : std::vector<Case>{{"<u>すべて見る</u>", 5}, {"<u>Horlune を評価</u>", 4},
+                                         {"Rate <u>Horlune</u>", 1}}) {
+    Label* label = Add(c.text, RichText::On);
+    Drawn drawn = Draw();
+    EXPECT_EQ(drawn.fills, c.fills) << c.text;
+    if (c.text.starts_with("<u>"))
+      EXPECT_GT(drawn.fillsWidth, drawn.glyphsWidth * 0.8f) << c.text << ": the whole text";
+    label->RemoveFromParent();
+  }
+}
 
 TEST_F(UitkLabelTest, MarkupIsReadOnlyWhereRichTextIsOn) {
   Label* rich = Add("<u>Anna</u>", RichText::On);
