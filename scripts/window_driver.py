@@ -26,7 +26,8 @@ Window(width, height, language="en", child_name=None, coins=0, game=None, home=N
 
 Members: pid, display, home, data (the game's data folder), game_log,
 frames() -> [(wall ms, frame ms, scene)], wait_for_scene(scene, timeout=60, after_ms=None),
-tap(x, y), drag(points), press(x, y), move_along(points), capture(path),
+tap(x, y), drag(points), press(x, y), move_along(points), find_text(text), tap_text(text),
+capture(path),
 lobby_point(anchor, offset), tap_lobby(anchor, offset), open_gate(), pass_gate(),
 open_parent_area(), wait_until_still(), close() -> seconds, kill().
 
@@ -56,9 +57,9 @@ GATE_WORDS = {
 }
 TESSERACT_LANGUAGE = {"en": "eng", "ja": "jpn"}
 
-# Colours of the gate as drawn: its words, and the face of an idle number button.
+# Colours of the gate as drawn: its words, and the ring round each number button.
 GATE_WORD_COLOUR = "rgb(224,72,45)"
-NUMBER_FACE_COLOUR = "rgb(227,238,252)"
+NUMBER_RING_COLOUR = "rgb(61,111,182)"
 # The parent area's page colour, which covers most of the window once it is open.
 PARENT_AREA_COLOUR = "rgb(255,248,238)"
 
@@ -186,10 +187,10 @@ def words_to_digits(text, language):
 
 def number_buttons(image):
     """Centres of the gate's nine number buttons in keypad order (1 2 3 / 4 5 6 / 7 8 9)."""
-    boxes = [b for b in _blobs(image, NUMBER_FACE_COLOUR, 4, 400) if 0.8 < b[2] / b[3] < 1.25]
+    boxes = [b for b in _blobs(image, NUMBER_RING_COLOUR, 6, 400) if 0.8 < b[2] / b[3] < 1.25]
     if len(boxes) < 9:
         return None
-    # The nine biggest faces of one size are the keypad.
+    # The nine biggest rings are the keypad (the padlock's is smaller).
     boxes = sorted(boxes, key=lambda b: b[2] * b[3], reverse=True)[:9]
     centres = [(x + w / 2, y + h / 2) for x, y, w, h in boxes]
     rows = sorted(centres, key=lambda c: c[1])
@@ -314,6 +315,32 @@ class Window:
     # The parent gate and what lies behind it.
     def _shot(self, name):
         return self.capture(os.path.join(self._scratch, name))
+
+    def find_text(self, text, timeout=10):
+        """Centre of where `text` (one or more words, in the window's language) is shown, read off
+        the screen; waits for it to appear."""
+        wanted = text.split() if self.language == "en" else [text]
+
+        def found():
+            # Read at twice the size: small labels are read far better so.
+            shot = self._shot("text.png")
+            subprocess.run(["convert", shot, "-resize", "200%", shot], check=True)
+            rows = subprocess.run(["tesseract", shot, "-", "-l", TESSERACT_LANGUAGE[self.language],
+                                   "--psm", "11", "tsv"], capture_output=True, text=True).stdout
+            words = [r.split("\t") for r in rows.splitlines()[1:]]
+            words = [w for w in words if len(w) == 12 and w[11].strip()]
+            for i in range(len(words) - len(wanted) + 1):
+                run = words[i:i + len(wanted)]
+                if all(w[11].strip().startswith(x) for w, x in zip(run, wanted)):
+                    left, top = int(run[0][6]), int(run[0][7])
+                    right = int(run[-1][6]) + int(run[-1][8])
+                    return ((left + right) / 4, (top + int(run[0][9]) / 2) / 2)
+            return None
+        return _wait(found, timeout, f"the text {text!r}")
+
+    def tap_text(self, text, timeout=10):
+        """Taps the shown `text` (see find_text)."""
+        self.tap(*self.find_text(text, timeout))
 
     def open_gate(self, timeout=10):
         """Taps the lobby's Settings button and waits until the gate's numbers are on screen."""
