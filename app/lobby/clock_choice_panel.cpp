@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/language/language_translation.h"
+#include "services/ui/art_when_shown.h"
 #include "services/ui/press_button.h"
 #include "app/lobby/main_control.h"
 #include "engine/core/game_object.h"
@@ -77,7 +78,8 @@ engine::GameObject* BuildClockChoicePanel(engine::GameObject* canvas, MainContro
   engine::GameObject* panel = ui::MakeRect("ChangeClockPanel", canvas, ui::Fill());
   // The dimmed screen takes every press, so nothing behind the panel reacts.
   ui::MakeImage("Dim", panel, ui::Fill(), "", engine::Color{0.05f, 0.12f, 0.25f, 0.6f});
-  ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, kCardSize), "Lobby/panel_card");
+  engine::Image* card = ui::MakeImage("Card", panel, ui::At(0.5f, 0.5f, {0, 0}, kCardSize), "");
+  panel->AddComponent<ArtWhenShown>()->Add(card, kClockChoiceCard);
   engine::Text* title =
       ui::MakeText("main_changeclock", panel, ui::At(0.5f, 0.5f, {0, 282}, {1100, 110}), "", 64,
                    engine::Color::White());

@@ -92,6 +92,7 @@ void BuildAdultButtons(engine::GameObject* ui, MainControl& control,
 
 std::vector<std::string> MainSceneArt() {
   std::vector<std::string> art = engine::Resources::List("Lobby", {".svg", ".png"});
+  std::erase(art, kClockChoiceCard);
   for (std::string& picture : engine::Resources::List("ClockList", {".svg", ".png"}))
     art.push_back(std::move(picture));
   return art;

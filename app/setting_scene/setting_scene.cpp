@@ -196,7 +196,8 @@ void BuildTopBar(engine::GameObject* screen, MainSettings& control,
 }  // namespace
 
 std::vector<std::string> SettingSceneArt() {
-  return SceneArt::Gather({"Settings/", "Avatar/"});
+  // The forms' buttons are the reward panel's green one.
+  return SceneArt::Gather({"Settings/", "Avatar/", "Reward/button_green"});
 }
 
 void RegisterSettingScene() {

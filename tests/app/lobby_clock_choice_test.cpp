@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/lobby/clock_choice_panel.h"
 #include "app/lobby/main_control.h"
 #include "services/player/game_user_manager.h"
 #include "services/player/profile_file.h"
@@ -51,6 +52,16 @@ TEST_F(LobbyClockChoiceTest, FaceThreeOfFiveMarksOnlyTheThirdEntry) {
   ASSERT_GE(run.control().totalClockCount, 5);
   ASSERT_NE(run.control().changeClockSprite[0], run.control().changeClockSprite[1]);
   ExpectOnlyMarked(3);
+}
+
+TEST_F(LobbyClockChoiceTest, ThePanelsCardIsReadWhenThePanelFirstOpens) {
+  engine::Image* card =
+      run.control().changeClockPanel->FindChild("Card")->GetComponent<engine::Image>();
+  EXPECT_EQ(card->sprite(), nullptr);
+  EXPECT_EQ(engine::Sprites::InMemory(kClockChoiceCard), nullptr);
+  run.Tap(run.Find("Canvas/UI/ChangeClockButton"));
+  ASSERT_NE(card->sprite(), nullptr);
+  EXPECT_EQ(card->sprite(), engine::Sprites::InMemory(kClockChoiceCard));
 }
 
 TEST_F(LobbyClockChoiceTest, PickingAFaceSavesItAndKeepsThePanelOpen) {
