@@ -272,7 +272,7 @@ void MembershipParentSettingsView::Fit() {
   keyboardHeight_ = MembershipKeyboard::Height();
   bool portrait = ParentViewFitting::IsPortrait(width, height);
   float reference = ParentViewFitting::ReferenceWidth(width, height);
-  float scale = width / reference;
+  float scale = ParentViewFitting::Scale(width, height);
   panel_->SetConstantPixelSize(scale);
   bool keyboard = keyboardHeight_ > 0 && IsProfileFormPage(page_);
   root->EnableClass("jx-portrait", portrait);

@@ -6,7 +6,14 @@
 float ParentViewFitting::ReferenceWidth(float screenWidth, float screenHeight) {
   float ratio = screenWidth / screenHeight;
   if (IsPortrait(screenWidth, screenHeight)) return ratio < 0.65f ? 393.0f : 820.0f;
-  return ratio > 1.65f ? 932.0f : 1180.0f;
+  return ratio > 1.65f ? kWideWidth : 1180.0f;
+}
+
+float ParentViewFitting::Scale(float screenWidth, float screenHeight) {
+  float reference = ReferenceWidth(screenWidth, screenHeight);
+  float scale = screenWidth / reference;
+  if (reference == kWideWidth) scale = std::min(scale, screenHeight / kWideHeight);
+  return scale;
 }
 
 std::optional<ParentViewFitting::Thumb> ParentViewFitting::ScrollThumb(float y, float height,

@@ -14,6 +14,12 @@ class ParentViewFitting {
   static bool IsTablet(float referenceWidth) {
     return referenceWidth == 820 || referenceWidth == 1180;
   }
+  // Window pixels per layout unit: the width over the reference width; a wide window shorter
+  // than the wide phone's 932x430 is scaled by its height instead, so it keeps that phone's
+  // height of layout.
+  static float Scale(float screenWidth, float screenHeight);
+  static constexpr float kWideWidth = 932.0f;
+  static constexpr float kWideHeight = 430.0f;
 
   static constexpr float kThumbMin = 28;
   struct Thumb {

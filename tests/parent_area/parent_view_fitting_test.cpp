@@ -24,6 +24,22 @@ TEST(ParentViewFittingTest, ReferenceWidthFollowsTheScreensShape) {
   EXPECT_NEAR(1080 / ParentViewFitting::ReferenceWidth(1080, 2340), 2.748f, 0.001f);
 }
 
+TEST(ParentViewFittingTest, AWideShortWindowIsScaledByItsHeight) {
+  const struct {
+    float width, height, scale;
+  } cases[] = {
+      {1600, 900, 1600 / 932.0f}, {1920, 1080, 1920 / 932.0f}, {2400, 1000, 1000 / 430.0f},
+      {1000, 1000, 1000 / 1180.0f}, {1330, 1000, 1330 / 1180.0f}, {1080, 2340, 1080 / 393.0f},
+      {2340, 1080, 2340 / 932.0f},
+  };
+  for (auto c : cases) {
+    EXPECT_NEAR(ParentViewFitting::Scale(c.width, c.height), c.scale, 0.001f)
+        << c.width << "x" << c.height;
+    EXPECT_GE(c.height / ParentViewFitting::Scale(c.width, c.height), 429.0f)
+        << c.width << "x" << c.height << ": at least a phone's height of layout";
+  }
+}
+
 TEST(ParentViewFittingTest, ThumbIsHiddenWhileTheContentFits) {
   EXPECT_FALSE(ParentViewFitting::ScrollThumb(0, 400, 400, 401, 0));  // within one unit
   EXPECT_FALSE(ParentViewFitting::ScrollThumb(0, 400, 0, 900, 0));
