@@ -210,7 +210,10 @@ class Window:
         self.game_log = os.path.join(self._scratch, "game.log")
         if not os.path.exists(os.path.join(self.data, "prefs.json")):
             _seed_data(self.data, language, child_name, coins)
+        self._game = None
         self._xvfb = self._start_xvfb()
+        # A script that dies, or a game that cannot start, leaves no game or X server behind.
+        atexit.register(self.kill)
         game = game or os.environ.get("HORLUNE", os.path.join(ROOT, "build/default/horlune"))
         self._env = dict(os.environ, DISPLAY=self.display, HOME=self.home,
                          SDL_AUDIODRIVER="dummy", HORLUNE_FRAME_LOG=self.frame_log, **(env or {}))
@@ -224,8 +227,6 @@ class Window:
             self._game = subprocess.Popen([game, "--window", f"{width}x{height}"], env=self._env,
                                           stdout=log, stderr=subprocess.STDOUT)
         self.pid = self._game.pid
-        # A script that dies leaves no game or X server behind.
-        atexit.register(self.kill)
 
     def _start_xvfb(self):
         read, write = os.pipe()
@@ -392,7 +393,7 @@ class Window:
         return time.time() - start
 
     def kill(self):
-        if self._game.poll() is None:
+        if self._game and self._game.poll() is None:
             self._game.kill()
             self._game.wait()
         if self._xvfb.poll() is None:
