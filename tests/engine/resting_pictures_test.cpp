@@ -18,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_uploads.h"
 #include "support/software_canvas.h"
+#include "support/texture_pattern.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 #include "ui_test_scene.h"
@@ -26,33 +27,14 @@ using engine::DrawListRenderer;
 using engine::Sprites;
 using engine::Texture;
 using testing_support::Compare;
+using testing_support::PatternTexture;
 using testing_support::SoftwareCanvas;
+using testing_support::TextureBytes;
 
 namespace {
 
 constexpr int kScreen = 96;
 constexpr float kPastRest = static_cast<float>(Sprites::kRestAfterSeconds) + 1.0f;
-
-// Pixels whose every byte differs from its neighbours', so that a shifted or remade copy shows.
-std::shared_ptr<Texture> Pattern(int width, int height) {
-  auto texture = Texture::Create(width, height);
-  SDL_Surface* surface = texture->surface();
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-    for (int i = 0; i < width * 4; ++i) row[i] = static_cast<Uint8>(13 + y * 29 + i * 5);
-  }
-  return texture;
-}
-
-std::vector<Uint8> Bytes(const Texture& texture) {
-  const SDL_Surface* surface = texture.surface();
-  std::vector<Uint8> bytes;
-  for (int y = 0; y < texture.height(); ++y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    bytes.insert(bytes.end(), row, row + texture.width() * 4);
-  }
-  return bytes;
-}
 
 // Art from both kinds of file the sprite store reads, shown by a window-like backend: a frame
 // every step, and a frame that would draw what the screen shows is skipped.
@@ -63,7 +45,7 @@ class RestingPicturesTest : public ::testing::Test {
     std::filesystem::create_directories(resources_.path() / "Art");
     std::filesystem::copy_file(ui_test::FixturesRoot() / "Shapes" / "half_green.svg",
                                resources_.path() / "Art" / "vector.svg");
-    IMG_SavePNG(Pattern(24, 10)->surface(), (resources_.path() / "Art" / "bitmap.png").c_str());
+    IMG_SavePNG(PatternTexture(24, 10)->surface(), (resources_.path() / "Art" / "bitmap.png").c_str());
     engine::Resources::SetRoot(resources_.path());
     canvas_ = ui_test::MakeCanvas("Canvas");
   }
@@ -134,7 +116,7 @@ TEST_F(RestingPicturesTest, APictureOnTheScreenStaysAwakeThoughNoFrameIsDrawnAga
 TEST_F(RestingPicturesTest, APictureNoObjectUsesIsForgottenAndReadAgainTheSame) {
   for (const char* path : kArt) {
     std::shared_ptr<const Texture> loaded = Sprites::Load(path)->texture();
-    const std::vector<Uint8> original = Bytes(*loaded);
+    const std::vector<Uint8> original = TextureBytes(*loaded);
     std::weak_ptr<const Texture> kept = loaded;
     loaded.reset();
     test_.StepSeconds(static_cast<float>(Sprites::kRestAfterSeconds) - 0.5f);
@@ -146,7 +128,7 @@ TEST_F(RestingPicturesTest, APictureNoObjectUsesIsForgottenAndReadAgainTheSame) 
     auto again = Sprites::Load(path);
     ASSERT_NE(again, nullptr) << path;
     EXPECT_EQ(Sprites::ReadsFromFiles(), reads + 1) << path;
-    EXPECT_EQ(Bytes(*again->texture()), original) << path;
+    EXPECT_EQ(TextureBytes(*again->texture()), original) << path;
   }
 }
 
@@ -167,10 +149,10 @@ engine::DrawList Showing(std::shared_ptr<const Texture> texture) {
 
 // Pixels that can be made again, counting how often they are.
 std::shared_ptr<Texture> Remakeable(int side, int& remakes) {
-  std::shared_ptr<Texture> texture = Pattern(side, side);
+  std::shared_ptr<Texture> texture = PatternTexture(side, side);
   texture->SetRemake([side, &remakes] {
     ++remakes;
-    return Pattern(side, side);
+    return PatternTexture(side, side);
   });
   return texture;
 }

@@ -19,6 +19,7 @@
 #include "engine/render/texture_uploads.h"
 #include "support/log_capture.h"
 #include "support/software_canvas.h"
+#include "support/texture_pattern.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
 #include "ui_test_scene.h"
@@ -26,32 +27,13 @@
 using engine::DrawListRenderer;
 using engine::Texture;
 using testing_support::Compare;
+using testing_support::PatternTexture;
 using testing_support::SoftwareCanvas;
+using testing_support::TextureBytes;
 
 namespace {
 
 constexpr int kScreen = 96;
-
-// Pixels whose every byte differs from its neighbours', so that a shifted or remade copy shows.
-std::shared_ptr<Texture> Pattern(int width, int height) {
-  auto texture = Texture::Create(width, height);
-  SDL_Surface* surface = texture->surface();
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-    for (int i = 0; i < width * 4; ++i) row[i] = static_cast<Uint8>(11 + y * 31 + i * 7);
-  }
-  return texture;
-}
-
-std::vector<Uint8> Bytes(const Texture& texture) {
-  const SDL_Surface* surface = texture.surface();
-  std::vector<Uint8> bytes;
-  for (int y = 0; y < texture.height(); ++y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    bytes.insert(bytes.end(), row, row + texture.width() * 4);
-  }
-  return bytes;
-}
 
 // The texture drawn once at its own size, on a plain background.
 engine::DrawList Showing(std::shared_ptr<const Texture> texture) {
@@ -80,7 +62,7 @@ class UploadedPixelsTest : public ::testing::Test {
     std::filesystem::create_directories(resources_.path() / "Art");
     std::filesystem::copy_file(ui_test::FixturesRoot() / "Shapes" / "half_green.svg",
                                resources_.path() / "Art" / "vector.svg");
-    std::shared_ptr<Texture> bitmap = Pattern(24, 10);
+    std::shared_ptr<Texture> bitmap = PatternTexture(24, 10);
     IMG_SavePNG(bitmap->surface(), (resources_.path() / "Art" / "bitmap.png").c_str());
     engine::Resources::SetRoot(resources_.path());
   }
@@ -106,7 +88,7 @@ TEST_F(UploadedPixelsTest, AGpuLetsTheArtsPixelsGoOnceUploadedAndSoftwareKeepsTh
 }
 
 TEST_F(UploadedPixelsTest, PixelsWithNowhereToComeBackFromAreKept) {
-  std::shared_ptr<Texture> drawn = Pattern(20, 12);
+  std::shared_ptr<Texture> drawn = PatternTexture(20, 12);
   SoftwareCanvas gpu = GpuLike();
   ASSERT_TRUE(gpu.Draw(Showing(drawn)));
   EXPECT_TRUE(drawn->HoldsPixels());
@@ -117,7 +99,7 @@ TEST_F(UploadedPixelsTest, ArtUploadedAgainAfterItsPixelsWentIsTheSame) {
   for (const char* path : kArt) {
     auto sprite = engine::Sprites::Load(path);
     ASSERT_NE(sprite, nullptr) << path;
-    const std::vector<Uint8> original = Bytes(*sprite->texture());
+    const std::vector<Uint8> original = TextureBytes(*sprite->texture());
     SoftwareCanvas first = GpuLike();
     ASSERT_TRUE(first.Draw(Showing(sprite->texture()))) << path;
     ASSERT_FALSE(sprite->texture()->HoldsPixels()) << path;
@@ -128,7 +110,7 @@ TEST_F(UploadedPixelsTest, ArtUploadedAgainAfterItsPixelsWentIsTheSame) {
     SoftwareCanvas software(kScreen, kScreen);
     ASSERT_TRUE(software.Draw(Showing(sprite->texture()))) << path;
     EXPECT_EQ(Compare(first.surface(), software.surface(), 0).largest, 0) << path;
-    EXPECT_EQ(Bytes(*sprite->texture()), original) << path;
+    EXPECT_EQ(TextureBytes(*sprite->texture()), original) << path;
   }
 }
 
@@ -140,7 +122,7 @@ TEST_F(UploadedPixelsTest, PixelsThatCannotBeMadeAgainComeBackTransparentWithAWa
   std::filesystem::remove(resources_.path() / "Art" / "vector.svg");
 
   testing_support::LogCapture log;
-  const std::vector<Uint8> remade = Bytes(*sprite->texture());
+  const std::vector<Uint8> remade = TextureBytes(*sprite->texture());
   ASSERT_EQ(remade.size(), static_cast<std::size_t>(sprite->texture()->width()) *
                                sprite->texture()->height() * 4);
   EXPECT_EQ(remade, std::vector<Uint8>(remade.size(), 0));
@@ -181,13 +163,13 @@ std::string PngBytes(const Texture& texture) {
 }
 
 TEST(TextureFromPngBytes, DecodesAPngAndRefusesAnythingElse) {
-  std::shared_ptr<Texture> original = Pattern(33, 17);
+  std::shared_ptr<Texture> original = PatternTexture(33, 17);
   std::string png = PngBytes(*original);
   std::shared_ptr<Texture> decoded = Texture::FromPngBytes(png);
   ASSERT_NE(decoded, nullptr);
   EXPECT_EQ(decoded->width(), 33);
   EXPECT_EQ(decoded->height(), 17);
-  EXPECT_EQ(Bytes(*decoded), Bytes(*original));
+  EXPECT_EQ(TextureBytes(*decoded), TextureBytes(*original));
 
   const struct {
     const char* what;
@@ -204,8 +186,8 @@ TEST(TextureFromPngBytes, DecodesAPngAndRefusesAnythingElse) {
 
 // Pixels that can be made again, so that an upload shows as pixels let go.
 std::shared_ptr<Texture> Remakeable(int side) {
-  std::shared_ptr<Texture> texture = Pattern(side, side);
-  texture->SetRemake([side] { return Pattern(side, side); });
+  std::shared_ptr<Texture> texture = PatternTexture(side, side);
+  texture->SetRemake([side] { return PatternTexture(side, side); });
   return texture;
 }
 
