@@ -104,6 +104,9 @@ std::vector<std::string> LobbyArt() {
 // pictures in as it goes, and the workers go on with the lobby's meanwhile and while the splash
 // plays.
 void StartArtAhead(const std::vector<std::string>& splashArt) {
+  // The overlay shows in the frame of the tap that asks for another scene: read again then, it
+  // would make that frame long.
+  engine::Sprites::KeepReady(LoadingSceneArt());
   engine::Sprites::StartAhead(splashArt);
   engine::Sprites::StartAhead(LobbyArt());
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,6 +43,7 @@ struct SpriteStore {
   int readsFromFiles = 0;
   // Pictures being made by the background workers, by path, with what their sprite needs.
   std::map<std::string, AwayPicture, std::less<>> away;
+  std::set<std::string, std::less<>> keptReady;
   // Last, so that its workers are joined before anything else of the store goes.
   BackgroundRaster background;
 };
@@ -328,6 +330,10 @@ void Sprites::RestUnshown(double now) {
   SpriteStore& store = Store();
   bool forgot = false;
   for (auto it = store.loaded.begin(); it != store.loaded.end();) {
+    if (store.keptReady.contains(it->first)) {
+      ++it;
+      continue;
+    }
     const Texture& texture = *it->second->texture();
     // First seen by this look: the time it was made from.
     if (!texture.lastShown()) texture.MarkShown(now);
@@ -344,6 +350,10 @@ void Sprites::RestUnshown(double now) {
   // A rasterisation goes with the last sprite that drew it.
   if (forgot)
     std::erase_if(store.rasterised, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void Sprites::KeepReady(const std::vector<std::string>& paths) {
+  Store().keptReady.insert(paths.begin(), paths.end());
 }
 
 int Sprites::ReadsFromFiles() {

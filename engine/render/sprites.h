@@ -43,6 +43,9 @@ class Sprites {
   // and a later Load reads it again; one still used but not shown (hidden, off screen) rests,
   // and is made again when it is next drawn.
   static void RestUnshown(double now);
+  // Pictures that must show the moment they are asked for, whenever that is (the loading
+  // overlay): once loaded they never rest and are never forgotten.
+  static void KeepReady(const std::vector<std::string>& paths);
   // Texture pixels per sprite pixel for SVG art, applied to loads from now on.
   static void SetSvgQuality(float quality);
   // How many images have been read from their files (rasterised, decoded or taken from the art

@@ -45,7 +45,8 @@ class RestingPicturesTest : public ::testing::Test {
     std::filesystem::create_directories(resources_.path() / "Art");
     std::filesystem::copy_file(ui_test::FixturesRoot() / "Shapes" / "half_green.svg",
                                resources_.path() / "Art" / "vector.svg");
-    IMG_SavePNG(PatternTexture(24, 10)->surface(), (resources_.path() / "Art" / "bitmap.png").c_str());
+    IMG_SavePNG(PatternTexture(24, 10)->surface(),
+                (resources_.path() / "Art" / "bitmap.png").c_str());
     engine::Resources::SetRoot(resources_.path());
     canvas_ = ui_test::MakeCanvas("Canvas");
   }
@@ -130,6 +131,25 @@ TEST_F(RestingPicturesTest, APictureNoObjectUsesIsForgottenAndReadAgainTheSame) 
     EXPECT_EQ(Sprites::ReadsFromFiles(), reads + 1) << path;
     EXPECT_EQ(TextureBytes(*again->texture()), original) << path;
   }
+}
+
+TEST_F(RestingPicturesTest, APictureKeptReadyNeitherRestsNorIsForgotten) {
+  Sprites::KeepReady({"Art/bitmap"});
+  engine::Image* image = Show("Art/bitmap");
+  const std::shared_ptr<const Texture> shown = image->sprite()->texture();
+  image->gameObject().SetActive(false);
+  std::weak_ptr<const Texture> unused = Sprites::Load("Art/vector")->texture();
+  test_.StepSeconds(3 * kPastRest);
+  EXPECT_FALSE(shown->resting());
+  EXPECT_TRUE(shown->HoldsPixels());
+  EXPECT_TRUE(unused.expired()) << "only what is kept ready stays";
+
+  engine::GameObject::Destroy(&image->gameObject());
+  std::weak_ptr<const Texture> kept = shown;
+  test_.StepSeconds(3 * kPastRest);
+  const int reads = Sprites::ReadsFromFiles();
+  EXPECT_EQ(Sprites::Load("Art/bitmap")->texture(), kept.lock()) << "no object uses it now";
+  EXPECT_EQ(Sprites::ReadsFromFiles(), reads);
 }
 
 // The texture drawn once at its own size, on a plain background.
