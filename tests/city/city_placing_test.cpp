@@ -64,12 +64,7 @@ TEST(CityPlacing, OverlappingHousesTurnRedAndTheConfirmIsRefusedUntilDraggedClea
   // The child drags it to the right, out of the other house.
   engine::GameObject& house = run.Item("House_02");
   const engine::Vec3 start = house.transform().position();
-  run.pointer.Down(CityRun::ScreenOf(start));
-  for (int step = 1; step <= 8; ++step)
-    run.pointer.Move(CityRun::ScreenOf(start + engine::Vec3{0.5f * step, 0, 0}));
-  run.test.Step(2);
-  run.pointer.Up(CityRun::ScreenOf(start + engine::Vec3{4, 0, 0}));
-  run.test.Step(2);
+  run.DragBy("House_02", 4.0f);
   EXPECT_NEAR(house.transform().position().x, start.x + 4, 0.05f);
   EXPECT_EQ(ColourOf(run, "House_02"), kGreen);
   EXPECT_EQ(ColourOf(run, "House_01"), kWhite);
@@ -77,18 +72,6 @@ TEST(CityPlacing, OverlappingHousesTurnRedAndTheConfirmIsRefusedUntilDraggedClea
   auto stored = city_record::Position(GameUserManager::Player(), "House", "House_02");
   ASSERT_TRUE(stored.has_value());
   EXPECT_NEAR(stored->x, start.x + 4, 0.05f);
-}
-
-// Drags a lifted or newly bought house sideways by `dx` with the finger and lets go.
-void DragBy(CityRun& run, const std::string& name, float dx) {
-  engine::GameObject& house = run.Item(name);
-  const engine::Vec3 start = house.transform().position();
-  run.pointer.Down(CityRun::ScreenOf(start));
-  for (int step = 1; step <= 8; ++step)
-    run.pointer.Move(CityRun::ScreenOf(start + engine::Vec3{dx * step / 8.0f, 0, 0}));
-  run.test.Step(2);
-  run.pointer.Up(CityRun::ScreenOf(start + engine::Vec3{dx, 0, 0}));
-  run.test.Step(2);
 }
 
 // A house that a cancelled placement overlapped can be lifted, moved and placed again.
@@ -109,7 +92,7 @@ TEST(CityPlacing, ACancelledPlacementOverAHouseLeavesThatHouseFreeToMove) {
       run.test.StepSeconds(2.0f);
       run.Hold(run.Item("House_02"), 0.9f);
       ASSERT_TRUE(run.Mover("House_02").isEdit);
-      DragBy(run, "House_02", -8.0f);
+      run.DragBy("House_02", -8.0f);
     }
     ASSERT_EQ(ColourOf(run, "House_01"), kRed);
     ASSERT_TRUE(run.Mover("House_01").isCollide);
@@ -122,7 +105,7 @@ TEST(CityPlacing, ACancelledPlacementOverAHouseLeavesThatHouseFreeToMove) {
 
     run.Hold(run.Item("House_01"), 0.9f);
     ASSERT_TRUE(run.Mover("House_01").isEdit);
-    DragBy(run, "House_01", -4.0f);
+    run.DragBy("House_01", -4.0f);
     run.Mover("House_01").ConfirmButton();
     EXPECT_FALSE(run.Mover("House_01").isEdit) << "the confirm was refused";
     auto stored = city_record::Position(GameUserManager::Player(), "House", "House_01");

@@ -192,18 +192,11 @@ TEST(CityTutorial, TheHoldHandPointsAtTheHouseWhereTheChildPutIt) {
     run.city().OpenShop();
     run.city().PurchaseHouse(&run.Card("House_00"));
     run.test.Step(2);
-    engine::GameObject& house = run.Item("House_00");
-    const engine::Vec3 start = house.transform().position();
-    run.pointer.Down(CityRun::ScreenOf(start));
-    for (int step = 1; step <= 8; ++step)
-      run.pointer.Move(CityRun::ScreenOf(start + engine::Vec3{dx * step / 8.0f, 0, 0}));
-    run.test.Step(2);
-    run.pointer.Up(CityRun::ScreenOf(start + engine::Vec3{dx, 0, 0}));
-    run.test.Step(2);
+    run.DragBy("House_00", dx);
     TapTick(run, "House_00");
     ASSERT_EQ(run.city().tutorialProgress, 3);
     const engine::Vec2 hand = CityRun::ScreenOfUi(*run.city().tutorialHand[2]);
-    const engine::Vec2 item = CityRun::ScreenOf(house.transform().position());
+    const engine::Vec2 item = CityRun::ScreenOf(run.Item("House_00").transform().position());
     EXPECT_NEAR(hand.x, item.x, 20.0f);
     EXPECT_NEAR(hand.y, item.y, 40.0f);
   }

@@ -101,6 +101,16 @@ void CityRun::Hold(const engine::GameObject& item, float seconds) {
   pointer.Up(at);
 }
 
+void CityRun::DragBy(const std::string& name, float dx) {
+  const engine::Vec3 start = Item(name).transform().position();
+  pointer.Down(ScreenOf(start));
+  for (int step = 1; step <= 8; ++step)
+    pointer.Move(ScreenOf(start + engine::Vec3{dx * step / 8.0f, 0, 0}));
+  test.Step(2);
+  pointer.Up(ScreenOf(start + engine::Vec3{dx, 0, 0}));
+  test.Step(2);
+}
+
 void CityRun::BuyAndConfirm(const std::string& name, float x) {
   city_->OpenShop();
   const auto parsed = city_category::Parse(name);

@@ -51,6 +51,8 @@ class CityRun {
   void TapUi(const char* path);
   // Holds a press on a placed item for `seconds`, then lets go.
   void Hold(const engine::GameObject& item, float seconds);
+  // Drags a lifted or newly bought item sideways by `dx` with the finger and lets go.
+  void DragBy(const std::string& name, float dx);
 
   void SetLocalTime(int hour, int minute);
   // Buys through the shop's real card and, for houses and decorations, confirms where it lands.
