@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/platform/mapped_file.h"
 #include "engine/render/face_runs.h"
+#include "engine/render/font_tables.h"
 #include "engine/render/fonts.h"
 #include "engine/render/rgba_pixels.h"
 
@@ -29,6 +31,9 @@ constexpr int kProbeSize = 16;
 Font::Font(std::unique_ptr<MappedFile> file, int faceIndex, std::string name)
     : file_(std::move(file)), faceIndex_(faceIndex), name_(std::move(name)) {
   asciiGlyphs_.fill(-1);
+  std::optional<int> glyphs =
+      font_tables::GlyphCount(std::string_view(file_->data(), file_->size()), faceIndex_);
+  if (glyphs && *glyphs >= kManyGlyphs) openFacesAtMost_ = 1;
 }
 
 Font::~Font() {
@@ -82,7 +87,7 @@ TTF_Font* Font::AtSize(int pixelSize) const {
     std::rotate(faces_.begin(), it, it + 1);
     return faces_.front().face;
   }
-  if (faces_.size() >= std::size_t(kOpenFaces)) {
+  if (faces_.size() >= std::size_t(openFacesAtMost_)) {
     // Resizing the least recently used face skips parsing the font again, which a fit through
     // more sizes than stay open would otherwise pay at every size.
     OpenFace reused = faces_.back();

@@ -19,10 +19,13 @@ class MappedFile;
 struct FaceRun;
 
 // One font face, usable at any pixel size. The file stays mapped (a system font can be 20 MB, of
-// which a face reads little) and a face is opened from it per pixel size. Text fitting tries many
-// sizes and each open face costs about 200 KB, so only the most recently used few stay open; no
-// face ever leaves this class. A face of bitmap strikes only (the colour emoji font) has one
-// size of its own; its glyphs are scaled so that its height is the pixel size asked for.
+// which a face reads little) and a face is opened from it per pixel size, which keeps that size's
+// glyphs ready. Text fitting tries many sizes and each open face costs about 200 KB, so only the
+// most recently used few stay open; no face ever leaves this class. A font of very many glyphs
+// (the CJK one) costs 2.6 MB and 3 ms a face, as each parses the whole font again, while setting
+// a face to another size costs it well under 1 ms: such a font keeps one face and sets it to each
+// size in turn. A face of bitmap strikes only (the colour emoji font) has one size of its own;
+// its glyphs are scaled so that its height is the pixel size asked for.
 //
 // Text is set with fallbacks (Fonts::Fallbacks): what this face lacks, and every emoji, comes
 // from the face that has it, on this face's baseline, so measuring and drawing always agree.
@@ -47,8 +50,9 @@ class Font {
   int LineHeight(int pixelSize) const;
   int Ascent(int pixelSize) const;
   bool hasOnlyBitmapStrikes() const { return strikeHeight_ > 0; }
-  // Faces open now, at most kOpenFaces.
+  // Faces open now, at most openFacesAtMost().
   int openFaces() const { return static_cast<int>(faces_.size()); }
+  int openFacesAtMost() const { return openFacesAtMost_; }
   bool IsOpenAt(int pixelSize) const;
 
   // Pixel sizes are clamped to 1..kMaxPixelSize.
@@ -57,6 +61,8 @@ class Font {
   // growing title takes 8 a frame and a game frame 2. A text fitted through more sizes than
   // this resizes a face for every size each time it is laid out (about 0.1 ms a size).
   static constexpr int kOpenFaces = 16;
+  // From this many glyphs on, a font keeps one face open.
+  static constexpr int kManyGlyphs = 20000;
 
  private:
   struct OpenFace {
@@ -86,6 +92,7 @@ class Font {
   int faceIndex_;
   std::string name_;
   int strikeHeight_ = 0;  // of the one strike of a bitmap face; 0 for a scalable one
+  int openFacesAtMost_ = kOpenFaces;
   mutable std::vector<OpenFace> faces_;  // the most recently used first
   mutable std::array<std::int8_t, 128> asciiGlyphs_;  // -1 not asked yet
   mutable std::unordered_map<std::uint32_t, bool> otherGlyphs_;

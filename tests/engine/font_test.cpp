@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <cstring>
@@ -34,13 +35,11 @@ struct Setting {
   bool operator==(const Setting&) const = default;
 };
 
-Setting SetAt(const Font& font, int size) {
-  Setting setting;
-  setting.width = font.MeasureWidth(kSample, size);
-  setting.lineHeight = font.LineHeight(size);
-  setting.ascent = font.Ascent(size);
-  SDL_Surface* glyphs = font.Render(kSample, size, SDL_Color{40, 20, 90, 255});
-  if (!glyphs) return setting;
+constexpr SDL_Color kInk{40, 20, 90, 255};
+
+// The surface's pixels into `setting`; the surface is freed.
+void TakePixels(SDL_Surface* glyphs, Setting& setting) {
+  if (!glyphs) return;
   setting.pixelsWide = glyphs->w;
   setting.pixelsHigh = glyphs->h;
   const auto* rows = static_cast<const std::uint8_t*>(glyphs->pixels);
@@ -48,6 +47,28 @@ Setting SetAt(const Font& font, int size) {
     setting.pixels.insert(setting.pixels.end(), rows + y * glyphs->pitch,
                           rows + y * glyphs->pitch + glyphs->w * glyphs->format->BytesPerPixel);
   SDL_FreeSurface(glyphs);
+}
+
+Setting SetAt(const Font& font, int size, const char* text = kSample) {
+  Setting setting;
+  setting.width = font.MeasureWidth(text, size);
+  setting.lineHeight = font.LineHeight(size);
+  setting.ascent = font.Ascent(size);
+  TakePixels(font.Render(text, size, kInk), setting);
+  return setting;
+}
+
+// The same from SDL_ttf alone, with a face of its own opened at `size`.
+Setting SetBySdlTtf(const char* file, int faceIndex, int size, const char* text) {
+  Setting setting;
+  TTF_Font* face = TTF_OpenFontIndex(file, size, faceIndex);
+  if (!face) return setting;
+  int height = 0;
+  TTF_SizeUTF8(face, text, &setting.width, &height);
+  setting.lineHeight = TTF_FontLineSkip(face);
+  setting.ascent = TTF_FontAscent(face);
+  TakePixels(TTF_RenderUTF8_Blended(face, text, kInk), setting);
+  TTF_CloseFont(face);
   return setting;
 }
 
@@ -129,6 +150,24 @@ TEST_F(FontTest, FittedTextLaysOutAndRendersTheSameWhateverWasOpenBefore) {
                           static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch, a->w * 4),
               0)
         << "row " << y;
+}
+
+// The CJK font parses 65535 glyphs for every face it opens, so it keeps one and sets it to each
+// size in turn, where an ordinary font keeps several sizes ready.
+TEST_F(FontTest, AFontOfVeryManyGlyphsKeepsOneFaceAndSetsEachSizeAsSdlTtfAlone) {
+  constexpr const char* kCjkFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  constexpr const char* kWideSample = "七時十五分です、7:15";
+  std::shared_ptr<Font> cjk = engine::Fonts::Get("Noto Sans CJK JP");
+  ASSERT_TRUE(cjk && font_) << "scripts/setup installs these fonts";
+  EXPECT_EQ(font_->openFacesAtMost(), Font::kOpenFaces);
+  EXPECT_EQ(cjk->openFacesAtMost(), 1);
+  // Back and forth, so that every size is set on a face another size has used.
+  for (int size : {30, 12, 48, 12, 30, 31, 30}) {
+    Setting set = SetAt(*cjk, size, kWideSample);
+    ASSERT_FALSE(set.pixels.empty()) << size;
+    EXPECT_EQ(set, SetBySdlTtf(kCjkFile, 0, size, kWideSample)) << "size " << size;
+    EXPECT_EQ(cjk->openFaces(), 1);
+  }
 }
 
 }  // namespace
