@@ -49,6 +49,63 @@ void BM_FitAndRenderText(benchmark::State& state) {
 }
 BENCHMARK(BM_FitAndRenderText)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 
+constexpr const char* kWideTitle = "時計の針を七時十五分に合わせてみよう";
+
+engine::TextLayoutSettings WideCardTitleBox(const engine::Font& font) {
+  engine::TextLayoutSettings settings;
+  settings.font = &font;
+  settings.size = {300, 80};
+  settings.wideBreaks = engine::WideBreaks::Yes;
+  settings.bestFit = true;
+  settings.minSize = 10;
+  settings.maxSize = 200;
+  return settings;
+}
+
+// The box with the largest size `tries` sizes above the one that fits.
+engine::TextLayoutSettings WideCardTitle(const engine::Font& font, int tries) {
+  engine::TextLayoutSettings settings = WideCardTitleBox(font);
+  auto spans = engine::RichText::Parse(kWideTitle);
+  settings.maxSize = engine::TextLayouter::Layout(spans, settings).fontSize + tries - 1;
+  return settings;
+}
+
+// A Japanese card title in the CJK font fitted again and again through `tries` sizes.
+void BM_FitWideText(benchmark::State& state) {
+  testing_support::TestRuntime test;
+  std::shared_ptr<engine::Font> font = engine::Fonts::Get("Noto Sans CJK JP");
+  auto spans = engine::RichText::Parse(kWideTitle);
+  engine::TextLayoutSettings settings = WideCardTitle(*font, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::TextLayouter::Layout(spans, settings));
+}
+BENCHMARK(BM_FitWideText)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The same title fitted and drawn as a scene's first frame does: in a runtime of its own, whose
+// CJK font opens for it.
+void BM_FirstFitOfWideText(benchmark::State& state) {
+  int maxSize = 0;
+  {
+    testing_support::TestRuntime sizing;
+    std::shared_ptr<engine::Font> font = engine::Fonts::Get("Noto Sans CJK JP");
+    maxSize = WideCardTitle(*font, static_cast<int>(state.range(0))).maxSize;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto test = std::make_unique<testing_support::TestRuntime>();
+    state.ResumeTiming();
+    std::shared_ptr<engine::Font> font = engine::Fonts::Get("Noto Sans CJK JP");
+    engine::TextLayoutSettings settings = WideCardTitleBox(*font);
+    settings.maxSize = maxSize;
+    engine::TextLayout layout =
+        engine::TextLayouter::Layout(engine::RichText::Parse(kWideTitle), settings);
+    benchmark::DoNotOptimize(engine::TextRaster::Render(layout, *font, false));
+    state.PauseTiming();
+    test.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstFitOfWideText)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
 // A child's name shrunk into a badge, plain or with an emoji from the colour emoji face.
 void BM_FitAndRenderName(benchmark::State& state) {
   testing_support::TestRuntime test;
