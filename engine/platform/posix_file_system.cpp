@@ -145,9 +145,8 @@ FileHandle PosixFileSystem::OpenToRead(const Path& file) {
 std::size_t PosixFileSystem::Read(FileHandle& file, std::span<char> into) {
   std::size_t filled = 0;
   while (filled < into.size()) {
-    ssize_t count = RetryOnInterrupt([&] {
-      return ::read(file.Descriptor(), into.data() + filled, into.size() - filled);
-    });
+    ssize_t count = RetryOnInterrupt(
+        [&] { return ::read(file.Descriptor(), into.data() + filled, into.size() - filled); });
     if (count < 0) throw FileError("read", file.Path(), errno);
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);

@@ -193,8 +193,7 @@ std::shared_ptr<Texture> ArtCache::Find(FileSystem& files, std::string_view sour
 // The pixels go straight from the file into the texture, checked as they come, so a large
 // picture is never held twice; the texture is only handed out once the whole entry checked out.
 std::shared_ptr<Texture> ArtCache::ReadEntry(FileSystem& files, FileHandle& file,
-                                             std::string_view source, int width,
-                                             int height) const {
+                                             std::string_view source, int width, int height) const {
   const std::string header = Header(source, width, height);
   std::string start(header.size() + kPixelSizeBytes, '\0');
   if (files.Read(file, start) != start.size() || !start.starts_with(header)) return nullptr;

@@ -127,10 +127,12 @@ TEST_F(ArtCacheTest, ADamagedEntryIsAMiss) {
       {"empty", [](std::string& e) { e.clear(); }},
       {"a byte too many", [](std::string& e) { e += "x"; }},
       {"a megabyte too many", [](std::string& e) { e.append(1 << 20, 'x'); }},
-      {"a pixel width that wraps around", [](std::string& e) { PutNumber(e, kPixelWidthAt, ~0ull); }},
+      {"a pixel width that wraps around",
+       [](std::string& e) { PutNumber(e, kPixelWidthAt, ~0ull); }},
       {"a pixel height of nothing", [](std::string& e) { PutNumber(e, kPixelHeightAt, 0); }},
       // Within a rounding of the asked size, but more pixels than the entry holds.
-      {"a pixel size larger than its pixels", [](std::string& e) { PutNumber(e, kPixelWidthAt, 5); }},
+      {"a pixel size larger than its pixels",
+       [](std::string& e) { PutNumber(e, kPixelWidthAt, 5); }},
   };
   for (const Damage& damage : damages) {
     std::string damaged = sound;
