@@ -13,8 +13,7 @@
 
 namespace {
 
-// What the city loads as it opens. The lobby has no list: the splash reads its art, which stays,
-// so the way home never waits for it.
+// What the city loads as it opens.
 std::vector<std::string> CityArt() {
   return SceneArt::Gather({"City/Scene/", "City/UI/", "City/Items/", "City/Tutorial/"});
 }
@@ -25,6 +24,8 @@ void RegisterGameScenes() {
   RegisterLoadingScene();
   engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
   engine::SceneManager::Register(kMainSceneName, BuildMainScene);
+  // The splash reads it for the first visit; the way home reads it again under the overlay.
+  SceneArt::Register(kMainSceneName, MainSceneArt);
   engine::SceneManager::Register(kCitySceneName, BuildCityScene);
   SceneArt::Register(kCitySceneName, CityArt);
   RegisterSettingScene();

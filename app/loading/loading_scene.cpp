@@ -69,7 +69,8 @@ void AddAnimator(engine::GameObject* object, LoadingAnimation& overlay) {
 
 engine::GameObject* BuildLoadingScene(engine::GameObject* parent) {
   engine::GameObject* object = ui::MakeRect("LoadingScene", parent, ui::Fill());
-  ui::MakeImage("Background", object, ui::Fill(), "Loading/loading_bg");
+  // Opaque over the whole screen: the scene being left is not drawn under it.
+  ui::MakeImage("Background", object, ui::Fill(), "Loading/loading_bg")->SetOpaque(true);
   engine::Image* clock = ui::MakeImage("Clock", object, ui::At(0.5f, 0.5f, {0, 60}, {440, 480}),
                                        "Loading/loading_clock");
   clock->transform().SetPivot({0.5f, 0.45f});

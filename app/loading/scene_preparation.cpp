@@ -1,5 +1,6 @@
 #include "app/loading/scene_preparation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/scene.h"
@@ -7,6 +8,21 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprites.h"
 #include "engine/render/texture_uploads.h"
+#include "services/shell/scene_art.h"
+
+namespace {
+
+// The overlay hides the scene being left from the frame it is asked in, and that scene is not
+// shown again: what of its art the next scene does not open with makes room before that is read.
+void LetGoOfTheLeftScenesArt(const std::vector<std::string>& comingArt) {
+  std::vector<std::string> leaving = SceneArt::Of(engine::SceneManager::GetActiveScene().name());
+  std::erase_if(leaving, [&](const std::string& path) {
+    return std::find(comingArt.begin(), comingArt.end(), path) != comingArt.end();
+  });
+  engine::Sprites::LetGo(leaving);
+}
+
+}  // namespace
 
 bool ScenePreparation::TakeIn(std::string_view path) {
   if (!engine::Sprites::LoadAhead(path)) return false;
@@ -16,6 +32,7 @@ bool ScenePreparation::TakeIn(std::string_view path) {
 }
 
 void ScenePreparation::Prepare(std::string scene, std::vector<std::string> art) {
+  LetGoOfTheLeftScenesArt(art);
   // All of it goes to the workers at once, so the pictures get the whole wait.
   engine::Sprites::StartAhead(art);
   scene_ = std::move(scene);

@@ -21,6 +21,8 @@ struct DrawQuad {
   Color tint = Color::White();
   // Screen-space clip rectangle (lower-left origin); none draws unclipped.
   std::optional<Rect> clip;
+  // Paints every pixel it covers: nothing under it shows there.
+  bool opaque = false;
 
   bool operator==(const DrawQuad&) const = default;
 };
@@ -30,6 +32,9 @@ class DrawList {
  public:
   void Clear(Color background);
   void Add(DrawQuad quad);
+  // Leaves out what lies under the topmost opaque quad that covers all of `screen`: none of it
+  // could show, and pictures not drawn may rest.
+  void DropCovered(const Rect& screen);
 
   Color background() const { return background_; }
   const std::vector<DrawQuad>& quads() const { return quads_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/screen_layers.h"
@@ -39,6 +40,8 @@ void FrameBuilder::Build(DrawList& list) {
   list.Clear(camera ? camera->backgroundColor() : Color::Black());
   if (camera && Runtime::Exists()) BuildWorld(list, *camera);
   for (ScreenLayer* layer : ScreenLayers::BottomToTop()) layer->Draw(list);
+  list.DropCovered({0.0f, 0.0f, static_cast<float>(Screen::width()),
+                    static_cast<float>(Screen::height())});
 }
 
 }  // namespace engine

@@ -35,6 +35,12 @@ void Graphic::AppendLocalQuad(DrawList& list, const UiDrawContext& context,
                               const std::array<Vec2, 4>& localCorners,
                               std::shared_ptr<const Texture> texture, const std::array<Vec2, 4>& uv,
                               Color tint) const {
+  list.Add(LocalQuad(context, localCorners, std::move(texture), uv, tint));
+}
+
+DrawQuad Graphic::LocalQuad(const UiDrawContext& context, const std::array<Vec2, 4>& localCorners,
+                            std::shared_ptr<const Texture> texture, const std::array<Vec2, 4>& uv,
+                            Color tint) const {
   DrawQuad quad;
   for (int i = 0; i < 4; ++i)
     quad.corners[i] = context.canvas.WorldToScreen(transform().TransformPoint(localCorners[i]));
@@ -42,7 +48,7 @@ void Graphic::AppendLocalQuad(DrawList& list, const UiDrawContext& context,
   quad.uv = uv;
   quad.tint = tint;
   quad.clip = context.clip;
-  list.Add(std::move(quad));
+  return quad;
 }
 
 }  // namespace engine

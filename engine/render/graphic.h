@@ -45,6 +45,9 @@ class Graphic : public Component {
                        const std::array<Vec2, 4>& localCorners,
                        std::shared_ptr<const Texture> texture, const std::array<Vec2, 4>& uv,
                        Color tint) const;
+  DrawQuad LocalQuad(const UiDrawContext& context, const std::array<Vec2, 4>& localCorners,
+                     std::shared_ptr<const Texture> texture, const std::array<Vec2, 4>& uv,
+                     Color tint) const;
   static std::array<Vec2, 4> Corners(const Rect& local);
   // The whole texture, upright, in the corner order of Corners.
   static constexpr std::array<Vec2, 4> kWholeTexture{Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0},

@@ -31,8 +31,10 @@ Rect Image::DrawnRect() const {
 }
 
 void Image::AppendTo(DrawList& list, const UiDrawContext& context) {
-  AppendLocalQuad(list, context, Corners(DrawnRect()), sprite_ ? sprite_->texture() : nullptr,
-                  kWholeTexture, DrawColor());
+  DrawQuad quad = LocalQuad(context, Corners(DrawnRect()), sprite_ ? sprite_->texture() : nullptr,
+                            kWholeTexture, DrawColor());
+  quad.opaque = opaque_;
+  list.Add(std::move(quad));
 }
 
 }  // namespace engine

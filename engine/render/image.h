@@ -17,6 +17,9 @@ class Image : public Graphic {
   void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
   // Sizes the rect to the sprite's size in sprite pixels; nothing without a sprite.
   void SetNativeSize();
+  // The sprite has no see-through pixel (a backdrop): drawn fully, it hides what lies under it.
+  bool opaque() const { return opaque_; }
+  void SetOpaque(bool opaque) { opaque_ = opaque; }
 
   void AppendTo(DrawList& list, const UiDrawContext& context) override;
 
@@ -25,6 +28,7 @@ class Image : public Graphic {
 
   std::shared_ptr<const Sprite> sprite_;
   bool preserveAspect_ = false;
+  bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -242,6 +242,11 @@ void SendAway(SpriteStore& store, AwayPlan away) {
                      AwayPicture{std::move(away.file), plan.size, plan.width, plan.height});
 }
 
+// A rasterisation goes with the last sprite that drew it.
+void ForgetLoneRasterisations(SpriteStore& store) {
+  std::erase_if(store.rasterised, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 }  // namespace
 
 void Sprites::StartAhead(const std::vector<std::string>& paths) {
@@ -347,9 +352,23 @@ void Sprites::RestUnshown(double now) {
       ++it;
     }
   }
-  // A rasterisation goes with the last sprite that drew it.
-  if (forgot)
-    std::erase_if(store.rasterised, [](const auto& entry) { return entry.second.use_count() == 1; });
+  if (forgot) ForgetLoneRasterisations(store);
+}
+
+void Sprites::LetGo(const std::vector<std::string>& paths) {
+  SpriteStore& store = Store();
+  bool forgot = false;
+  for (const std::string& path : paths) {
+    auto it = store.loaded.find(path);
+    if (it == store.loaded.end() || store.keptReady.contains(path)) continue;
+    if (it->second.use_count() == 1) {
+      store.loaded.erase(it);
+      forgot = true;
+    } else if (!it->second->texture()->resting()) {
+      it->second->texture()->Rest();
+    }
+  }
+  if (forgot) ForgetLoneRasterisations(store);
 }
 
 void Sprites::KeepReady(const std::vector<std::string>& paths) {

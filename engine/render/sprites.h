@@ -43,6 +43,10 @@ class Sprites {
   // and a later Load reads it again; one still used but not shown (hidden, off screen) rests,
   // and is made again when it is next drawn.
   static void RestUnshown(double now);
+  // Pictures of a scene being left that nothing will show again (what covers the screen until
+  // the next scene opens hides them): forgotten when no object uses them, resting otherwise, so
+  // that their memory is back before the next scene's art comes in. Those kept ready stay.
+  static void LetGo(const std::vector<std::string>& paths);
   // Pictures that must show the moment they are asked for, whenever that is (the loading
   // overlay): once loaded they never rest and are never forgotten.
   static void KeepReady(const std::vector<std::string>& paths);

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "app/loading/loading_animation.h"
 #include "app/loading/loading_scene.h"
 #include "app/root/central_control.h"
 #include "app/splash/splash_scene.h"
 #include "services/ui/ui_builder.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/scene.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "support/log_capture.h"
 #include "support/pointer_script.h"
 #include "support/test_runtime.h"
@@ -38,7 +45,7 @@ class LoadingOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clicksInNextScene = 0;
-    engine::HeadlessBackend::Install(test.runtime());
+    backend = &engine::HeadlessBackend::Install(test.runtime());
     RegisterLoadingScene();
     engine::SceneManager::Register(kSplashSceneName, BuildSplashScene);
     engine::SceneManager::Register(kNextScene, BuildNextScene);
@@ -57,6 +64,7 @@ class LoadingOverlayTest : public ::testing::Test {
   testing_support::TestRuntime test;
   testing_support::PointerScript pointer{test};
   CentralControl* root = nullptr;
+  engine::HeadlessBackend* backend = nullptr;
 };
 
 TEST_F(LoadingOverlayTest, OpensUnderTheRootAndClosesSevenTenthsOfASecondAfterTheNextCall) {
@@ -115,6 +123,30 @@ TEST_F(LoadingOverlayTest, CoversTheNextSceneUntilItClosesAndTakesItsCamera) {
   test.StepSeconds(0.75f);
   pointer.Tap({800, 450});
   EXPECT_EQ(clicksInNextScene, 1);
+}
+
+// Opened in a frame, as a tap opens it: the scene under it is not drawn from that frame on, so its
+// pictures are free to go.
+TEST_F(LoadingOverlayTest, TheSceneUnderItIsNotDrawnFromTheFrameItOpensIn) {
+  backend->SetRenderEveryFrame(true);
+  engine::SceneManager::LoadScene(kNextScene);
+  test.Step();
+  auto picture = std::make_shared<engine::Sprite>("Under", engine::Texture::Create(8, 8),
+                                                  engine::Vec2{8, 8});
+  GameObject* canvas = GameObject::Find("Canvas");
+  ASSERT_TRUE(canvas);
+  ui::MakeImage("Under", canvas, ui::Fill(), "")->SetSprite(picture);
+  test.Step();
+  const std::optional<double> shownBefore = picture->texture()->lastShown();
+  ASSERT_TRUE(shownBefore);
+
+  engine::MainThreadQueue::Post([&] { root->InitLoading(true); });
+  test.StepSeconds(1.0f);
+  EXPECT_EQ(picture->texture()->lastShown(), shownBefore);
+
+  root->InitLoading(false);
+  test.StepSeconds(0.75f);
+  EXPECT_GT(picture->texture()->lastShown(), shownBefore) << "shown again once it has closed";
 }
 
 TEST_F(LoadingOverlayTest, TheFlagIsSetAtTheEndOfTheFirstFullCycle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "engine/platform/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprites.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_uploads.h"
+#include "services/shell/scene_art.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -151,6 +154,31 @@ TEST_F(ScenePreparationTest, ASecondRequestTakesThePlaceOfTheFirst) {
   EXPECT_EQ(ActiveScene(), kOtherScene);
   test.StepSeconds(1.0f);
   EXPECT_EQ(ActiveScene(), kOtherScene) << "the first request is forgotten";
+}
+
+// The first scene's pictures: two its objects show, one it read and no object uses.
+std::vector<std::string> firstSceneArt;
+std::vector<std::string> FirstSceneArt() {
+  return firstSceneArt;
+}
+
+TEST_F(ScenePreparationTest, TheLeftScenesArtTheNextDoesNotOpenWithIsLetGoAtOnce) {
+  const std::vector<std::string> art = Pictures(4);
+  firstSceneArt = {art[0], art[1], art[2]};
+  SceneArt::Register(kFirstScene, FirstSceneArt);
+  std::vector<std::shared_ptr<const engine::Sprite>> shown = {engine::Sprites::Load(art[0]),
+                                                             engine::Sprites::Load(art[1])};
+  std::weak_ptr<const engine::Texture> unused = engine::Sprites::Load(art[2])->texture();
+  test.Step();
+
+  nextSceneArt = {art[1], art[3]};
+  preparation->Prepare(kNextScene, nextSceneArt);
+  EXPECT_TRUE(shown[0]->texture()->resting());
+  EXPECT_FALSE(shown[0]->texture()->HoldsPixels());
+  EXPECT_FALSE(shown[1]->texture()->resting()) << "the next scene opens with it";
+  EXPECT_TRUE(unused.expired());
+  FramesUntil(kNextScene, 100);
+  EXPECT_EQ(readsByTheBuild, 0);
 }
 
 }  // namespace

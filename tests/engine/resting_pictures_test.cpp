@@ -152,6 +152,32 @@ TEST_F(RestingPicturesTest, APictureKeptReadyNeitherRestsNorIsForgotten) {
   EXPECT_EQ(Sprites::ReadsFromFiles(), reads);
 }
 
+TEST_F(RestingPicturesTest, PicturesLetGoRestWhileUsedAndAreForgottenOtherwiseAtOnce) {
+  Sprites::KeepReady({"Art/bitmap"});
+  engine::Image* used = Show("Art/vector");
+  engine::Image* ready = Show("Art/bitmap");
+  test_.Step();
+  const std::shared_ptr<const Texture> usedTexture = used->sprite()->texture();
+  engine::GameObject::Destroy(&used->gameObject());
+  engine::Image* stillUsed = Show("Art/vector");
+  std::weak_ptr<const Texture> readyTexture = ready->sprite()->texture();
+  engine::GameObject::Destroy(&ready->gameObject());
+  test_.Step();
+
+  Sprites::LetGo({"Art/vector", "Art/bitmap", "Art/never-loaded"});
+  EXPECT_TRUE(usedTexture->resting()) << "an object still uses it";
+  EXPECT_FALSE(usedTexture->HoldsPixels());
+  EXPECT_FALSE(readyTexture.expired()) << "kept ready";
+
+  engine::GameObject::Destroy(&stillUsed->gameObject());
+  test_.Step();
+  std::weak_ptr<const Texture> unused = usedTexture;
+  Sprites::LetGo({"Art/vector"});
+  const int reads = Sprites::ReadsFromFiles();
+  ASSERT_NE(Sprites::Load("Art/vector"), nullptr);
+  EXPECT_EQ(Sprites::ReadsFromFiles(), reads + 1) << "no object used it: it was forgotten";
+}
+
 // The texture drawn once at its own size, on a plain background.
 engine::DrawList Showing(std::shared_ptr<const Texture> texture) {
   engine::DrawList list;
