@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ class FileSystem {
   // The whole content of a file that holds at most maxBytes; a bigger one fails with EFBIG
   // before more than maxBytes + 1 bytes are read, and a folder with EISDIR.
   virtual std::string ReadText(const Path& file, std::size_t maxBytes) = 0;
+  // Opens an existing file for reading only; a folder fails with EISDIR.
+  virtual FileHandle OpenToRead(const Path& file) = 0;
+  // Reads the file's next bytes into `into` until it is full or the file ends; how many came,
+  // fewer than asked only at the end. For a large file read in pieces into memory of the caller's.
+  virtual std::size_t Read(FileHandle& file, std::span<char> into) = 0;
 
   // Whether a step waits until the storage device holds its result.
   enum class Durable : bool { No, Yes };

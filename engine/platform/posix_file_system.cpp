@@ -33,6 +33,14 @@ int OpenOrThrow(const FileSystem::Path& path, int flags, std::string_view operat
   return descriptor;
 }
 
+// Opens a file to read and tells what it is; a folder fails with EISDIR.
+FileHandle OpenToReadOrThrow(const FileSystem::Path& file, struct stat& info) {
+  FileHandle handle(OpenOrThrow(file, O_RDONLY, "open for reading"), file);
+  if (::fstat(handle.Descriptor(), &info) != 0) throw FileError("look up", file, errno);
+  if (S_ISDIR(info.st_mode)) throw FileError("read", file, EISDIR);
+  return handle;
+}
+
 }  // namespace
 
 void PosixFileSystem::CreateDirectories(const Path& folder) {
@@ -106,10 +114,8 @@ bool PosixFileSystem::Remove(const Path& file) {
 }
 
 std::string PosixFileSystem::ReadText(const Path& file, std::size_t maxBytes) {
-  FileHandle handle(OpenOrThrow(file, O_RDONLY, "open for reading"), file);
   struct stat info {};
-  if (::fstat(handle.Descriptor(), &info) != 0) throw FileError("look up", file, errno);
-  if (S_ISDIR(info.st_mode)) throw FileError("read", file, EISDIR);
+  FileHandle handle = OpenToReadOrThrow(file, info);
   // The size is only a hint (the file may grow while it is read); the loop enforces the limit.
   if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     throw FileError("read", file, EFBIG);
@@ -129,6 +135,23 @@ std::string PosixFileSystem::ReadText(const Path& file, std::size_t maxBytes) {
   }
   Close(handle);
   return text;
+}
+
+FileHandle PosixFileSystem::OpenToRead(const Path& file) {
+  struct stat info {};
+  return OpenToReadOrThrow(file, info);
+}
+
+std::size_t PosixFileSystem::Read(FileHandle& file, std::span<char> into) {
+  std::size_t filled = 0;
+  while (filled < into.size()) {
+    ssize_t count = RetryOnInterrupt(
+        [&] { return ::read(file.Descriptor(), into.data() + filled, into.size() - filled); });
+    if (count < 0) throw FileError("read", file.Path(), errno);
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  return filled;
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ class PosixFileSystem final : public FileSystem {
   bool Exists(const Path& path) override;
   bool Remove(const Path& file) override;
   std::string ReadText(const Path& file, std::size_t maxBytes) override;
+  FileHandle OpenToRead(const Path& file) override;
+  std::size_t Read(FileHandle& file, std::span<char> into) override;
 };
 
 }  // namespace engine

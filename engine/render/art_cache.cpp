@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/file_handle.h"
 #include "engine/platform/file_system.h"
 
 namespace engine {
@@ -23,19 +26,53 @@ constexpr std::size_t kPixelSizeBytes = 2 * sizeof(std::uint64_t);
 constexpr int kLargestRounding = 2;
 
 // A quick 64-bit hash; the cache only needs to tell contents apart, not resist an attacker.
-std::uint64_t Hash(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
+// Bytes may come in pieces (an entry is checked as it is read): whole 8-byte words of the
+// concatenation are mixed in as they fill, the last few bytes one at a time at the end.
+class Hasher {
+ public:
+  void Add(std::string_view bytes) {
+    if (pendingSize_ > 0) {
+      std::size_t taken = std::min(bytes.size(), kWord - pendingSize_);
+      std::memcpy(pending_ + pendingSize_, bytes.data(), taken);
+      pendingSize_ += taken;
+      bytes.remove_prefix(taken);
+      if (pendingSize_ < kWord) return;
+      MixWord(pending_);
+      pendingSize_ = 0;
+    }
+    for (; bytes.size() >= kWord; bytes.remove_prefix(kWord)) MixWord(bytes.data());
+    std::memcpy(pending_, bytes.data(), bytes.size());
+    pendingSize_ = bytes.size();
+  }
+
+  std::uint64_t Finish() const {
+    std::uint64_t hash = hash_;
+    for (std::size_t at = 0; at < pendingSize_; ++at) {
+      hash = (hash ^ static_cast<unsigned char>(pending_[at])) * kPrime;
+    }
+    return hash;
+  }
+
+ private:
+  static constexpr std::size_t kWord = sizeof(std::uint64_t);
+  static constexpr std::uint64_t kPrime = 0x100000001b3ull;
+
+  void MixWord(const char* bytes) {
     std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    hash = (hash ^ word) * 0x100000001b3ull;
-    hash ^= hash >> 29;
+    std::memcpy(&word, bytes, kWord);
+    hash_ = (hash_ ^ word) * kPrime;
+    hash_ ^= hash_ >> 29;
   }
-  for (; at < bytes.size(); ++at) {
-    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001b3ull;
-  }
-  return hash;
+
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+  char pending_[kWord] = {};
+  std::size_t pendingSize_ = 0;
+};
+
+std::uint64_t Hash(std::string_view bytes) {
+  Hasher hasher;
+  hasher.Add(bytes);
+  return hasher.Finish();
 }
 
 void AppendNumber(std::string& out, std::uint64_t value) {
@@ -58,6 +95,40 @@ bool SizeIsSound(int width, int height) {
 
 std::size_t PixelBytes(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+struct PixelSize {
+  int width;
+  int height;
+};
+
+// The pixels' size as the entry gives it, bounded before any arithmetic: within a rounding of
+// the asked size.
+std::optional<PixelSize> BoundedPixelSize(std::string_view bytes, int width, int height) {
+  std::uint64_t pixelSize[2];
+  std::memcpy(pixelSize, bytes.data(), kPixelSizeBytes);
+  if (pixelSize[0] > static_cast<std::uint64_t>(width + kLargestRounding) ||
+      pixelSize[1] > static_cast<std::uint64_t>(height + kLargestRounding) ||
+      pixelSize[0] + kLargestRounding < static_cast<std::uint64_t>(width) ||
+      pixelSize[1] + kLargestRounding < static_cast<std::uint64_t>(height))
+    return std::nullopt;
+  PixelSize size{static_cast<int>(pixelSize[0]), static_cast<int>(pixelSize[1])};
+  if (!SizeIsSound(size.width, size.height)) return std::nullopt;
+  return size;
+}
+
+// Fills the texture's rows from the file; false when the file ends first.
+bool ReadPixels(FileSystem& files, FileHandle& file, Texture& texture, Hasher& hasher) {
+  SDL_Surface* surface = texture.surface();
+  std::size_t rowBytes = static_cast<std::size_t>(texture.width()) * 4;
+  for (int row = 0; row < texture.height(); ++row) {
+    std::span<char> pixels(
+        static_cast<char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+        rowBytes);
+    if (files.Read(file, pixels) != rowBytes) return false;
+    hasher.Add(std::string_view(pixels.data(), pixels.size()));
+  }
+  return true;
 }
 
 }  // namespace
@@ -106,50 +177,40 @@ void ArtCache::Keep(std::string_view source, int width, int height, const Textur
 std::shared_ptr<Texture> ArtCache::Find(FileSystem& files, std::string_view source, int width,
                                         int height, std::string& problem) const {
   if (!SizeIsSound(width, height)) return nullptr;
-  std::string header = Header(source, width, height);
-  std::size_t largest = header.size() + kPixelSizeBytes +
-                        PixelBytes(width + kLargestRounding, height + kLargestRounding) +
-                        kChecksumBytes;
-  std::string entry;
   try {
     std::filesystem::path path = EntryPath(source, width, height);
     if (!files.Exists(path)) return nullptr;
-    entry = files.ReadText(path, largest);
+    FileHandle file = files.OpenToRead(path);
+    std::shared_ptr<Texture> texture = ReadEntry(files, file, source, width, height);
+    files.Close(file);
+    return texture;
   } catch (const std::exception& e) {
     problem = std::string("Art cache: cannot read an entry: ") + LogSafe(e.what());
     return nullptr;
   }
-  if (entry.size() < header.size() + kPixelSizeBytes ||
-      !std::string_view(entry).starts_with(header))
-    return nullptr;
-  std::uint64_t pixelSize[2];
-  std::memcpy(pixelSize, entry.data() + header.size(), kPixelSizeBytes);
-  // Bounded before any arithmetic: within a rounding of the asked size.
-  if (pixelSize[0] > static_cast<std::uint64_t>(width + kLargestRounding) ||
-      pixelSize[1] > static_cast<std::uint64_t>(height + kLargestRounding) ||
-      pixelSize[0] + kLargestRounding < static_cast<std::uint64_t>(width) ||
-      pixelSize[1] + kLargestRounding < static_cast<std::uint64_t>(height))
-    return nullptr;
-  int pixelWidth = static_cast<int>(pixelSize[0]);
-  int pixelHeight = static_cast<int>(pixelSize[1]);
-  if (!SizeIsSound(pixelWidth, pixelHeight)) return nullptr;
-  std::size_t pixelsAt = header.size() + kPixelSizeBytes;
-  std::size_t expected = pixelsAt + PixelBytes(pixelWidth, pixelHeight) + kChecksumBytes;
-  if (entry.size() != expected) return nullptr;
-  std::string_view body(entry.data(), expected - kChecksumBytes);
-  std::uint64_t checksum;
-  std::memcpy(&checksum, entry.data() + body.size(), kChecksumBytes);
-  if (checksum != Hash(body)) return nullptr;
+}
 
-  std::shared_ptr<Texture> texture = Texture::Create(pixelWidth, pixelHeight);
-  if (!texture) return nullptr;
-  SDL_Surface* surface = texture->surface();
-  std::size_t rowBytes = static_cast<std::size_t>(pixelWidth) * 4;
-  for (int row = 0; row < pixelHeight; ++row) {
-    std::memcpy(
-        static_cast<char*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
-        body.data() + pixelsAt + static_cast<std::size_t>(row) * rowBytes, rowBytes);
-  }
+// The pixels go straight from the file into the texture, checked as they come, so a large
+// picture is never held twice; the texture is only handed out once the whole entry checked out.
+std::shared_ptr<Texture> ArtCache::ReadEntry(FileSystem& files, FileHandle& file,
+                                             std::string_view source, int width, int height) const {
+  const std::string header = Header(source, width, height);
+  std::string start(header.size() + kPixelSizeBytes, '\0');
+  if (files.Read(file, start) != start.size() || !start.starts_with(header)) return nullptr;
+  std::optional<PixelSize> size =
+      BoundedPixelSize(std::string_view(start).substr(header.size()), width, height);
+  if (!size) return nullptr;
+  Hasher hasher;
+  hasher.Add(start);
+
+  std::shared_ptr<Texture> texture = Texture::Create(size->width, size->height);
+  if (!texture || !ReadPixels(files, file, *texture, hasher)) return nullptr;
+  // One byte more than the checksum is asked for: an entry longer than its pixels is damaged.
+  char tail[kChecksumBytes + 1];
+  if (files.Read(file, tail) != kChecksumBytes) return nullptr;
+  std::uint64_t checksum;
+  std::memcpy(&checksum, tail, kChecksumBytes);
+  if (checksum != hasher.Finish()) return nullptr;
   return texture;
 }
 

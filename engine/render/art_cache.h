@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class FileHandle;
 class FileSystem;
 
 // Rasterised art kept on disk between runs, one file per source content and pixel size. An entry
@@ -46,6 +47,8 @@ class ArtCache {
 
  private:
   std::string Header(std::string_view source, int width, int height) const;
+  std::shared_ptr<Texture> ReadEntry(FileSystem& files, FileHandle& file, std::string_view source,
+                                     int width, int height) const;
 
   std::filesystem::path folder_;
   std::string programVersion_;

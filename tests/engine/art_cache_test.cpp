@@ -2,17 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/resources.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/sprites.h"
 #include "engine/render/texture.h"
+#include "support/failing_file_system.h"
 #include "support/same_pixels.h"
 #include "support/temp_folder.h"
 #include "support/test_runtime.h"
@@ -79,23 +84,89 @@ TEST_F(ArtCacheTest, AnotherVersionsEntryIsAMissAndIsReplaced) {
   EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
 }
 
+TEST_F(ArtCacheTest, PicturesOfAnyShapeComeBackByteForByte) {
+  // Rows whose length is not a multiple of the checksum's word check it across pieces.
+  for (auto [width, height] : {std::pair{1, 1}, {37, 5}, {5, 37}, {64, 3}}) {
+    auto kept = Pattern(width, height, width);
+    cache_.Keep(kSource, width, height, *kept);
+    auto found = cache_.Find(kSource, width, height);
+    ASSERT_NE(found, nullptr) << width << "x" << height;
+    EXPECT_TRUE(SamePixels(*found, *kept)) << width << "x" << height;
+  }
+}
+
+// The kept 3x2 entry: header, pixel width and height, 24 pixel bytes, checksum.
+constexpr std::size_t kChecksumAt = 8;
+constexpr std::size_t kPixelsAt = kChecksumAt + 3 * 2 * 4;
+constexpr std::size_t kPixelHeightAt = kPixelsAt + 8;
+constexpr std::size_t kPixelWidthAt = kPixelHeightAt + 8;
+
+// Counting from the entry's end.
+void PutNumber(std::string& entry, std::size_t fromEnd, std::uint64_t value) {
+  std::memcpy(entry.data() + entry.size() - fromEnd, &value, sizeof value);
+}
+
 TEST_F(ArtCacheTest, ADamagedEntryIsAMiss) {
   cache_.Keep(kSource, 3, 2, *Pattern(3, 2, 5));
   std::filesystem::path entry = cache_.EntryPath(kSource, 3, 2);
   const std::string sound = ReadAll(entry);
-  ASSERT_FALSE(sound.empty());
+  ASSERT_GT(sound.size(), kPixelWidthAt);
 
-  std::string flipped = sound;
-  flipped[flipped.size() - 12] ^= 0x40;  // one pixel byte
-  std::string grown = sound + "x";
-  for (const std::string& damaged :
-       {flipped, sound.substr(0, sound.size() - 1), sound.substr(0, 10), grown, std::string()}) {
+  struct Damage {
+    const char* name;
+    std::function<void(std::string&)> apply;
+  };
+  const Damage damages[] = {
+      {"a pixel byte flipped", [](std::string& e) { e[e.size() - 12] ^= 0x40; }},
+      {"the checksum flipped", [](std::string& e) { e[e.size() - 1] ^= 0x01; }},
+      {"the header flipped", [](std::string& e) { e[0] ^= 0x01; }},
+      {"cut in the checksum", [](std::string& e) { e.resize(e.size() - 1); }},
+      {"cut in the pixels", [](std::string& e) { e.resize(e.size() - kPixelsAt + 10); }},
+      {"cut in the pixel size", [](std::string& e) { e.resize(e.size() - kPixelWidthAt + 4); }},
+      {"only its start", [](std::string& e) { e.resize(10); }},
+      {"empty", [](std::string& e) { e.clear(); }},
+      {"a byte too many", [](std::string& e) { e += "x"; }},
+      {"a megabyte too many", [](std::string& e) { e.append(1 << 20, 'x'); }},
+      {"a pixel width that wraps around",
+       [](std::string& e) { PutNumber(e, kPixelWidthAt, ~0ull); }},
+      {"a pixel height of nothing", [](std::string& e) { PutNumber(e, kPixelHeightAt, 0); }},
+      // Within a rounding of the asked size, but more pixels than the entry holds.
+      {"a pixel size larger than its pixels",
+       [](std::string& e) { PutNumber(e, kPixelWidthAt, 5); }},
+  };
+  for (const Damage& damage : damages) {
+    std::string damaged = sound;
+    damage.apply(damaged);
     WriteAll(entry, damaged);
-    EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr) << damaged.size() << " bytes";
+    EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr) << damage.name;
   }
   std::filesystem::remove(entry);
   std::filesystem::create_directory(entry);
   EXPECT_EQ(cache_.Find(kSource, 3, 2), nullptr);
+}
+
+// A read that fails at any point of the entry is told, and no partly read picture comes back.
+TEST_F(ArtCacheTest, AFailedReadIsAToldMiss) {
+  auto kept = Pattern(3, 2, 5);
+  cache_.Keep(kSource, 3, 2, *kept);
+  testing_support::FailingFileSystem counting;
+  std::string problem;
+  ASSERT_NE(cache_.Find(counting, kSource, 3, 2, problem), nullptr);
+  const auto reads = std::count(counting.Calls().begin(), counting.Calls().end(), "Read");
+  ASSERT_GT(reads, 2);
+
+  for (int failing = 1; failing <= reads; ++failing) {
+    testing_support::FailingFileSystem files;
+    files.FailStep("Read", failing);
+    problem.clear();
+    EXPECT_EQ(cache_.Find(files, kSource, 3, 2, problem), nullptr) << "read " << failing;
+    EXPECT_TRUE(problem.starts_with("Art cache: cannot read an entry: ")) << problem;
+  }
+  problem.clear();
+  auto found = cache_.Find(counting, kSource, 3, 2, problem);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(SamePixels(*found, *kept));
+  EXPECT_EQ(problem, "");
 }
 
 // Vector art scaled to fit may come out a pixel off the size asked for; it is found by the asked

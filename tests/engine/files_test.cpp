@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/file_error.h"
@@ -69,6 +70,32 @@ TEST_F(FilesTest, ReadingStopsAtTheLimitAndRefusesFolders) {
     } catch (const FileError& error) {
       EXPECT_EQ(error.ErrorNumber(), std::string(name) == "ten" ? EFBIG : EISDIR) << name;
       EXPECT_EQ(error.Path(), Path(name));
+    }
+  }
+}
+
+TEST_F(FilesTest, ReadsInPiecesUntilTheEnd) {
+  std::string bytes;
+  for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 7);
+  WriteFile(Path("big"), bytes);
+  engine::FileHandle handle = files.OpenToRead(Path("big"));
+  std::string piece(40000, '\0');
+  ASSERT_EQ(files.Read(handle, piece), 40000u);
+  EXPECT_EQ(piece, bytes.substr(0, 40000));
+  ASSERT_EQ(files.Read(handle, piece), 30000u);
+  EXPECT_EQ(piece.substr(0, 30000), bytes.substr(40000));
+  EXPECT_EQ(files.Read(handle, piece), 0u);
+  files.Close(handle);
+  EXPECT_FALSE(handle.IsOpen());
+
+  std::filesystem::create_directories(Path("folder"));
+  for (auto [name, error] : {std::pair{"folder", EISDIR}, {"missing", ENOENT}}) {
+    try {
+      files.OpenToRead(Path(name));
+      ADD_FAILURE() << name << " was opened";
+    } catch (const FileError& failure) {
+      EXPECT_EQ(failure.ErrorNumber(), error) << name;
+      EXPECT_EQ(failure.Path(), Path(name));
     }
   }
 }

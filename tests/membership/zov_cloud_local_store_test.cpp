@@ -169,6 +169,10 @@ class ReadOnlyFiles final : public engine::FileSystem {
   std::string ReadText(const Path& file, std::size_t maxBytes) override {
     return real_.ReadText(file, maxBytes);
   }
+  engine::FileHandle OpenToRead(const Path& file) override { return real_.OpenToRead(file); }
+  std::size_t Read(engine::FileHandle& file, std::span<char> into) override {
+    return real_.Read(file, into);
+  }
 
  private:
   [[noreturn]] static void Refuse(const Path& path) {

@@ -101,4 +101,14 @@ std::string FailingFileSystem::ReadText(const Path& file, std::size_t maxBytes) 
   return inner_.ReadText(file, maxBytes);
 }
 
+engine::FileHandle FailingFileSystem::OpenToRead(const Path& file) {
+  Step("OpenToRead", file);
+  return inner_.OpenToRead(file);
+}
+
+std::size_t FailingFileSystem::Read(engine::FileHandle& file, std::span<char> into) {
+  Step("Read", file.Path());
+  return inner_.Read(file, into);
+}
+
 }  // namespace testing_support

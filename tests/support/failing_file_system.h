@@ -35,6 +35,8 @@ class FailingFileSystem final : public engine::FileSystem {
   bool Exists(const Path& path) override;
   bool Remove(const Path& file) override;
   std::string ReadText(const Path& file, std::size_t maxBytes) override;
+  engine::FileHandle OpenToRead(const Path& file) override;
+  std::size_t Read(engine::FileHandle& file, std::span<char> into) override;
 
  private:
   // Records the step; true when this one is to fail. Kills the process at the step to kill.
