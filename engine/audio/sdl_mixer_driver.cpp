@@ -15,9 +15,12 @@ namespace engine {
 namespace {
 
 constexpr int kMixerChannels = 32;
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceChannels = 2;
-constexpr int kChunkBytes = 1024;
+// The format every clip of the game is made in, so clips are held as they are. Nothing pans, so
+// one channel is enough; SDL converts the mix to whatever the hardware takes.
+constexpr int kClipRate = 22050;
+constexpr int kClipChannels = 1;
+// About 23 ms of output at kClipRate.
+constexpr int kChunkFrames = 512;
 
 std::unique_ptr<AudioDriver> SilentInstead(const std::string& reason) {
   Log::Warning("Audio: no sound device (" + reason + "); sounds are timed but not heard");
@@ -38,7 +41,9 @@ std::unique_ptr<AudioDriver> SdlMixerDriver::OpenOrVirtual() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SilentInstead(SDL_GetError());
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     Log::Warning(std::string("Audio: Ogg clips cannot be played: ") + Mix_GetError());
-  if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kChunkBytes) != 0) {
+  // No changes allowed: a device that wants another format gets it from SDL's converter, not
+  // from every clip held at that format.
+  if (Mix_OpenAudioDevice(kClipRate, AUDIO_S16SYS, kClipChannels, kChunkFrames, nullptr, 0) != 0) {
     std::string reason = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,18 +117,23 @@ std::vector<std::int16_t> Wave(int channels, int frames) {
   return samples;
 }
 
-// The largest distance of 16-bit stereo device samples from the ideal wave at the device's rate,
-// away from both ends where the resampler sees silence beyond the sound.
+// The device takes the format the game's clips are made in: 22050 Hz, 16-bit mono.
+constexpr int kDeviceRate = 22050;
+
+// The largest distance of the 16-bit mono device samples from the ideal wave at the device's
+// rate, its channels mixed down to one, away from both ends where the resampler sees silence
+// beyond the sound.
 double LargestDistanceFromTheWave(const Mix_Chunk& chunk, int channels, int frequency) {
   const auto* samples = reinterpret_cast<const std::int16_t*>(chunk.abuf);
-  int frames = static_cast<int>(chunk.alen / 4);
-  double step = kWaveStep * frequency / 44100.0;
+  int frames = static_cast<int>(chunk.alen / 2);
+  double step = kWaveStep * frequency / kDeviceRate;
   double largest = 0;
-  for (int frame = frames / 10; frame < frames * 9 / 10; ++frame)
-    for (int side = 0; side < 2; ++side) {
-      double ideal = kWaveHeight * std::sin(step * frame * (channels == 2 ? side + 1 : 1));
-      largest = std::max(largest, std::abs(samples[2 * frame + side] - ideal));
-    }
+  for (int frame = frames / 10; frame < frames * 9 / 10; ++frame) {
+    double ideal = 0;
+    for (int channel = 0; channel < channels; ++channel)
+      ideal += kWaveHeight * std::sin(step * frame * (channel + 1)) / channels;
+    largest = std::max(largest, std::abs(samples[frame] - ideal));
+  }
   return largest;
 }
 
@@ -149,27 +155,30 @@ TEST_F(SdlMixerDriverTest, AFileClipHoldsExactlyItsSoundInTheDeviceFormat) {
   engine::SdlMixerDriver* driver = AddSystem();
   ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
   engine::Resources::SetRoot(test.dataFolder());
+  // How close the held samples must come: the file's own, SDL_mixer's whole-file conversion, or
+  // the ideal wave.
+  enum class Held { kAsInTheFile, kLikeSdlMixer, kNearTheWave };
   struct Case {
     const char* name;
     int channels;
     int frequency;
-    bool sameSamplesAsSdlMixer;
+    Held held;
   };
-  // The game's own clips are 22050 Hz mono. SDL rounds to 16 bits a little differently in its
-  // vector and plain code, so a sample may be one step off SDL_mixer's whole-file conversion.
-  // Rates that do not divide the device's 44100 Hz go through SDL's stream resampler, which
-  // lands a fraction of a sample away from SDL_mixer's.
-  const Case cases[] = {{"Mono22050", 1, 22050, true},
-                        {"Stereo11025", 2, 11025, true},
-                        {"Stereo44100", 2, 44100, true},
-                        {"Mono32000", 1, 32000, false},
-                        {"Stereo48000", 2, 48000, false}};
+  // The game's own clips are in the device's format and are held untouched. SDL rounds to 16
+  // bits a little differently in its vector and plain code, so a sample may be one step off
+  // SDL_mixer's whole-file conversion. Rates that do not divide the device's 22050 Hz go through
+  // SDL's stream resampler, which lands a fraction of a sample away from SDL_mixer's.
+  const Case cases[] = {{"Mono22050", 1, 22050, Held::kAsInTheFile},
+                        {"Stereo11025", 2, 11025, Held::kLikeSdlMixer},
+                        {"Stereo44100", 2, 44100, Held::kLikeSdlMixer},
+                        {"Mono32000", 1, 32000, Held::kNearTheWave},
+                        {"Stereo48000", 2, 48000, Held::kNearTheWave}};
   std::size_t held = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::path file = test.dataFolder() / (std::string(c.name) + ".wav");
-    testing_support::WriteFile(file, testing_support::WavFile(c.channels, c.frequency,
-                                                              Wave(c.channels, c.frequency / 3)));
+    const std::vector<std::int16_t> wave = Wave(c.channels, c.frequency / 3);
+    testing_support::WriteFile(file, testing_support::WavFile(c.channels, c.frequency, wave));
     std::unique_ptr<Mix_Chunk, MixerChunkDeleter> own(Mix_LoadWAV(file.c_str()));
     ASSERT_NE(own, nullptr) << Mix_GetError();
     AudioSource* source = MakeSource(engine::AudioClips::Load(c.name));
@@ -181,12 +190,20 @@ TEST_F(SdlMixerDriverTest, AFileClipHoldsExactlyItsSoundInTheDeviceFormat) {
       if (Mix_Playing(channel)) played = Mix_GetChunk(channel);
     ASSERT_NE(played, nullptr);
     ASSERT_EQ(played->alen, own->alen);
-    if (c.sameSamplesAsSdlMixer) {
-      EXPECT_LE(LargestDistance(*played, *own), 1);
-    } else {
-      double before = LargestDistanceFromTheWave(*own, c.channels, c.frequency);
-      EXPECT_LE(LargestDistanceFromTheWave(*played, c.channels, c.frequency), before + 2)
-          << "SDL_mixer's own was " << before << " away";
+    switch (c.held) {
+      case Held::kAsInTheFile:
+        ASSERT_EQ(played->alen, wave.size() * sizeof(std::int16_t));
+        EXPECT_EQ(std::memcmp(played->abuf, wave.data(), played->alen), 0);
+        break;
+      case Held::kLikeSdlMixer:
+        EXPECT_LE(LargestDistance(*played, *own), 1);
+        break;
+      case Held::kNearTheWave: {
+        double before = LargestDistanceFromTheWave(*own, c.channels, c.frequency);
+        EXPECT_LE(LargestDistanceFromTheWave(*played, c.channels, c.frequency), before + 2)
+            << "SDL_mixer's own was " << before << " away";
+        break;
+      }
     }
     held += own->alen;
     EXPECT_EQ(driver->heldSampleBytes(), held);
@@ -263,12 +280,25 @@ TEST_F(SdlMixerDriverTest, ClipsMadeInCodeKeepTheirWholeLengthInTheDeviceFormat)
   UseAudioDriver("dummy");
   engine::SdlMixerDriver* driver = AddSystem();
   ASSERT_NE(driver, nullptr) << "SDL's dummy audio device did not open";
-  AudioSource* source = MakeSource(Tone(1.0f));
-  source->Play();
-  source->PlayOneShot(AudioClip::CreateSilent("Pause", 0.5f, 22050));
-  test.Step();
-  // One second and half a second at 44100 Hz, 16-bit stereo: the resampler's last frames too.
-  EXPECT_EQ(driver->heldSampleBytes(), std::size_t(44100 + 22050) * 4);
+  struct Case {
+    std::shared_ptr<AudioClip> clip;
+    std::size_t deviceFrames;
+  };
+  // Other rates and two channels are converted, the resampler's last frames included.
+  const Case cases[] = {
+      {Tone(1.0f), 22050},
+      {AudioClip::CreateSilent("Pause", 0.5f, 22050), 11025},
+      {AudioClip::CreateSilent("Rest", 0.5f, 44100), 11025},
+      {AudioClip::Create("Chord", std::vector<float>(2 * 11025, 0.25f), 2, 11025), 22050}};
+  AudioSource* source = MakeSource(nullptr);
+  std::size_t held = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip->name());
+    source->PlayOneShot(c.clip);
+    test.Step();
+    held += c.deviceFrames * sizeof(std::int16_t);
+    EXPECT_EQ(driver->heldSampleBytes(), held);
+  }
 }
 
 TEST_F(SdlMixerDriverTest, AClipThatCannotBeDecodedIsReportedOnce) {
