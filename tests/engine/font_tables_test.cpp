@@ -34,7 +34,7 @@ std::string Directory(const Face& face, std::size_t at) {
   std::string out;
   Put(out, 0x00010000, 4);
   Put(out, static_cast<std::uint32_t>(face.size()), 2);
-  Put(out, 0, 6);
+  out.append(6, '\0');  // the search hints, which the count needs not
   std::size_t data = at + 12 + 16 * face.size();
   std::string tables;
   for (const Table& table : face) {
