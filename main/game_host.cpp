@@ -114,9 +114,7 @@ int RunWindowed(const LaunchOptions& options) {
       engine::SdlBackend::Install(runtime, {options.windowWidth, options.windowHeight});
   if (!backend) return 2;
   runtime.AddSystem(std::make_unique<engine::AudioSystem>(engine::SdlMixerDriver::OpenOrVirtual()));
-  // While the backend makes its renderer.
   StartGame(runtime, options);
-  if (!backend->FinishOpening()) EndClosedGame(runtime, 2);
   auto last = std::chrono::steady_clock::now();
   while (!runtime.quitRequested()) {
     auto now = std::chrono::steady_clock::now();

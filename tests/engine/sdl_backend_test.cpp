@@ -125,7 +125,6 @@ class SdlBackendTest : public ::testing::Test {
   SdlBackendTest() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     backend_ = engine::SdlBackend::Install(test_.runtime(), {640, 360, "Horlune"});
-    opened_ = backend_ && backend_->FinishOpening();
   }
   ~SdlBackendTest() override { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
 
@@ -138,11 +137,10 @@ class SdlBackendTest : public ::testing::Test {
 
   testing_support::TestRuntime test_;
   engine::SdlBackend* backend_ = nullptr;
-  bool opened_ = false;
 };
 
 TEST_F(SdlBackendTest, WindowEventsReachTheRuntime) {
-  ASSERT_TRUE(opened_);
+  ASSERT_NE(backend_, nullptr);
   EXPECT_EQ(engine::Screen::width(), 640);
   EXPECT_EQ(engine::Screen::height(), 360);
   std::vector<std::string> log;
@@ -174,7 +172,7 @@ TEST_F(SdlBackendTest, WindowEventsReachTheRuntime) {
 
 // A device that lost its textures gets the unchanged frame drawn again, uploading anew.
 TEST_F(SdlBackendTest, AfterTheDeviceLostItsTexturesTheFrameIsDrawnAgain) {
-  ASSERT_TRUE(opened_);
+  ASSERT_NE(backend_, nullptr);
   engine::Canvas* canvas = ui_test::MakeCanvas("Canvas");
   ui_test::MakeImage("Area", &canvas->gameObject(), {0, 0}, {1, 1});
   test_.Step();
@@ -191,25 +189,6 @@ TEST_F(SdlBackendTest, AfterTheDeviceLostItsTexturesTheFrameIsDrawnAgain) {
     EXPECT_FALSE(backend_->WantsUnchangedFrame()) << kind << ": drawn and presented";
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-}
-
-// The start-up builds its first scene while the renderer is being made: the screen has its size
-// from the window's opening, and the first frame drawn after the renderer is there shows.
-TEST(SdlBackendOpeningTest, TheScreenHasTheWindowsSizeBeforeTheRendererIsThere) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  testing_support::TestRuntime test;
-  engine::SdlBackend* backend = engine::SdlBackend::Install(test.runtime(), {720, 400, "Horlune"});
-  ASSERT_NE(backend, nullptr);
-  EXPECT_EQ(engine::Screen::width(), 720);
-  EXPECT_EQ(engine::Screen::height(), 400);
-  engine::Canvas* canvas = ui_test::MakeCanvas("Canvas");
-  ui_test::MakeImage("Area", &canvas->gameObject(), {0, 0}, {1, 1});
-  testing_support::LogCapture log;
-  ASSERT_TRUE(backend->FinishOpening());
-  test.Step();
-  EXPECT_FALSE(backend->WantsUnchangedFrame()) << "drawn and presented";
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace

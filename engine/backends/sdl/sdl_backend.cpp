@@ -27,6 +27,15 @@ FramePacer::Clock::duration DisplayRefresh(SDL_Window* window) {
   return FramePacer::RefreshInterval(mode.refresh_rate);
 }
 
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer) return renderer;
+  Log::Warning(std::string("SDL: no accelerated renderer (") + SDL_GetError() +
+               "), drawing in software");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 SdlBackend* SdlBackend::Install(Runtime& runtime, const SdlBackendOptions& options) {
@@ -37,12 +46,15 @@ SdlBackend* SdlBackend::Install(Runtime& runtime, const SdlBackendOptions& optio
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-  if (!window) {
+  SDL_Renderer* renderer = window ? MakeRenderer(window) : nullptr;
+  if (!renderer) {
     Log::Error(std::string("SDL: cannot open the window: ") + SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  auto* backend = runtime.AddSystem(std::unique_ptr<SdlBackend>(new SdlBackend(runtime, window)));
+  auto* backend =
+      runtime.AddSystem(std::unique_ptr<SdlBackend>(new SdlBackend(runtime, window, renderer)));
   Clipboard::SetSource([] {
     char* text = SDL_GetClipboardText();
     std::string copied = text ? text : "";
@@ -54,37 +66,23 @@ SdlBackend* SdlBackend::Install(Runtime& runtime, const SdlBackendOptions& optio
   return backend;
 }
 
-// The window is asked for its size before the worker may change it (a GL renderer can make the
-// window anew).
-SdlBackend::SdlBackend(Runtime& runtime, SDL_Window* window)
-    : runtime_(runtime), window_(window), pacer_(DisplayRefresh(window)) {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSizeInPixels(window_, &width, &height);
-  if (width > 0 && height > 0) Screen::SetSize(width, height);
-  opening_ = std::make_unique<RendererOpening>(window_);
+SdlBackend::SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer)
+    : runtime_(runtime),
+      window_(window),
+      renderer_(renderer),
+      drawer_(std::make_unique<DrawListRenderer>(renderer)),
+      pacer_(DisplayRefresh(window)) {
+  SyncScreenSize();
+  warmUp_ = GlWarmUp::Start(window_, renderer_, *drawer_);
 }
 
 SdlBackend::~SdlBackend() {
   Clipboard::SetSource(nullptr);
-  opening_.reset();
+  warmUp_.reset();
   drawer_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-bool SdlBackend::FinishOpening() {
-  RendererOpening::Opened opened = opening_->Finish();
-  opening_.reset();
-  if (!opened.renderer) {
-    Log::Error("SDL: cannot open the window: " + opened.error);
-    return false;
-  }
-  renderer_ = opened.renderer;
-  drawer_ = std::move(opened.drawer);
-  SyncScreenSize();
-  return true;
 }
 
 SdlWindowMetrics SdlBackend::Metrics() const {
@@ -126,6 +124,8 @@ void SdlBackend::QueueTypedText(const SDL_Event& event) {
 }
 
 void SdlBackend::EarlyUpdate() {
+  // Before the frame starts: waiting for the warm-up is part of the start, not of a frame.
+  warmUp_.reset();
   frameStart_ = FramePacer::Clock::now();
   pacer_.FrameStarted(frameStart_);
   presentedThisFrame_ = false;

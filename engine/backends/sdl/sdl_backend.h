@@ -5,7 +5,7 @@
 
 #include "engine/backends/sdl/frame_log.h"
 #include "engine/backends/sdl/frame_pacer.h"
-#include "engine/backends/sdl/renderer_opening.h"
+#include "engine/backends/sdl/gl_warm_up.h"
 #include "engine/backends/sdl/sdl_pointer_translator.h"
 #include "engine/core/runtime_system.h"
 #include "engine/render/render_target.h"
@@ -29,19 +29,14 @@ struct SdlBackendOptions {
 // restoring pause and resume the game, focus changes are passed on, and the window's size in
 // pixels is the screen's size. A frame that would show what the window shows already is not drawn,
 // and frames are paced to the display's refresh. With $HORLUNE_FRAME_LOG set, every present is
-// written to that file (see FrameLog). The renderer is made, and a GL one warmed up, on a worker
-// while the program starts (RendererOpening).
+// written to that file (see FrameLog). A GL renderer is warmed up on a worker from the window's
+// opening to the first frame (GlWarmUp).
 class SdlBackend : public RuntimeSystem, public RenderTarget {
  public:
-  // Opens the window, starts making its renderer, and adds the backend, the event system and the
-  // render system; null with an error logged when SDL cannot open a window. The screen has the
-  // window's size at once, so the start-up can build its first scene meanwhile.
+  // Opens the window and adds the backend, the event system and the render system; null with an
+  // error logged when SDL cannot open a window.
   static SdlBackend* Install(Runtime& runtime, const SdlBackendOptions& options = {});
   ~SdlBackend() override;
-
-  // Waits for the renderer; before the first frame. False with an error logged when SDL could
-  // make none.
-  bool FinishOpening();
 
   void EarlyUpdate() override;
   bool WantsFrame() const override { return true; }
@@ -53,7 +48,7 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
   void WaitForNextFrame();
 
  private:
-  SdlBackend(Runtime& runtime, SDL_Window* window);
+  SdlBackend(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
   void FollowTextInput();
   void QueueTypedText(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -62,10 +57,10 @@ class SdlBackend : public RuntimeSystem, public RenderTarget {
 
   Runtime& runtime_;
   SDL_Window* window_;
-  // From the window's opening to FinishOpening.
-  std::unique_ptr<RendererOpening> opening_;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_;
   std::unique_ptr<DrawListRenderer> drawer_;
+  // From the window's opening to the first frame.
+  std::unique_ptr<GlWarmUp> warmUp_;
   SdlPointerTranslator pointers_;
   FramePacer pacer_;
   std::unique_ptr<FrameLog> frameLog_ = FrameLog::FromEnvironment();
