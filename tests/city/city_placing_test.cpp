@@ -257,8 +257,7 @@ TEST(CityPlacing, ReEnteringFindsTheHousesTheCoinsAndTheCamera) {
   const float cameraX = run.camera().transform().position().x;
   const float sliderValue = run.camera().minimapSlider->value();
   run.TapUi("HudCanvas/HomeButton");
-  run.test.Step(2);
-  ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), CityControlManager::kLobbyScene);
+  ASSERT_TRUE(run.test.StepUntilScene(CityControlManager::kLobbyScene));
 
   // The next visit starts from what the files hold.
   GameUserManager::LoadUserProgressData();

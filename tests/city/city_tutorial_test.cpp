@@ -155,8 +155,7 @@ TEST(CityTutorial, ACardOutOfReachLetsTheChildCloseTheShopAndGoHome) {
   run.TapUi(run.city().closeShopButton->gameObject());
   EXPECT_FALSE(run.city().shop->activeSelf());
   run.TapUi("HudCanvas/HomeButton");
-  run.test.Step(2);
-  EXPECT_EQ(SceneName(), CityControlManager::kLobbyScene);
+  EXPECT_TRUE(run.test.StepUntilScene(CityControlManager::kLobbyScene));
 }
 
 // A tutorial that runs again for a child who owns the free house already never makes paying the
@@ -178,8 +177,7 @@ TEST(CityTutorial, ARestartedTutorialWithTheFreeHouseOwnedNeverForcesAPurchase) 
     EXPECT_FALSE(run.city().tutorialHand[1]->activeSelf());
     run.test.Step(2);
     run.TapUi("HudCanvas/HomeButton");
-    run.test.Step(2);
-    EXPECT_EQ(SceneName(), CityControlManager::kLobbyScene);
+    EXPECT_TRUE(run.test.StepUntilScene(CityControlManager::kLobbyScene));
     EXPECT_EQ(GameUserManager::Player().coinEarn, coins);
   }
 }

@@ -134,8 +134,7 @@ TEST(ExploreTheClockTest, GoingHomeReturnsToTheLobby) {
   ExploreSession game(ClockMode::AMPMSimple);
   game.WaitForTheOpening();
   game.Tap("Canvas/HomeButton");
-  game.test.Step(2);
-  EXPECT_TRUE(game.InLobby());
+  EXPECT_TRUE(game.test.StepUntilScene("MainScene"));
   const auto& events = game.analytics->events;
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& event) {
     return event.name == "GameEnd" && event.parameters.at("GameName") == "Time_Explore";

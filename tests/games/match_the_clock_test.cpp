@@ -289,8 +289,7 @@ TEST(MatchTheClockTest, TheThirdRightDropAsksForAGiftStepAndHomeResetsTheCount) 
   game.Carry(game.RightChoice(), game.Slot());
   EXPECT_EQ(CompleteCountOf<Control>(), 1);
   game.Tap("Canvas/HomeButton");
-  game.test.Step(2);
-  EXPECT_TRUE(game.InLobby());
+  EXPECT_TRUE(game.test.StepUntilScene("MainScene"));
   EXPECT_EQ(CompleteCountOf<Control>(), 0);
 }
 

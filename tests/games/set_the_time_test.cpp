@@ -281,8 +281,7 @@ TEST(SetTheTimeTest, GoingHomeReturnsToTheLobbyAndTheNextVisitCountsAfresh) {
   game.AnswerRight();
   game.test.StepSeconds(1.6f);
   game.PressHome();
-  game.test.Step(2);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");
+  EXPECT_TRUE(game.test.StepUntilScene("MainScene"));
   EXPECT_EQ(CompleteCountOf<SetTheTimeControl>(), 0);
   const auto& events = game.analytics->events;
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& event) {

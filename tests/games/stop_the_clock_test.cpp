@@ -290,8 +290,7 @@ TEST(StopTheClockTest, GoingHomeEndsTheGameAndForgetsTheCount) {
   game.test.StepSeconds(0.6f);
   ASSERT_TRUE(game.PanelShown());
   game.pointer.Tap(game.ScreenOf("Canvas/HomeButton"));
-  game.test.Step(2);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");
+  EXPECT_TRUE(game.test.StepUntilScene("MainScene"));
   EXPECT_EQ(CompleteCountOf<TimeStopControl>(), 0);
   const auto& events = game.analytics->events;
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& event) {

@@ -263,8 +263,7 @@ TEST(TakeTheQuizTest, GoingHomeEndsTheGameAndTheNextVisitCountsAfresh) {
   game.AnswerRight();
   EXPECT_EQ(CompleteCountOf<TimeQuizControl>(), 2);
   game.control->backHome();
-  game.test.Step(2);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");
+  EXPECT_TRUE(game.test.StepUntilScene("MainScene"));
   EXPECT_EQ(CompleteCountOf<TimeQuizControl>(), 0);
   const auto& events = game.analytics->events;
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& event) {

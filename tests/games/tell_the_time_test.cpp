@@ -323,8 +323,7 @@ TEST(TellTheTimeTest, TheThirdRightAnswerWaitsForTheGiftMeterAndGoingHomeResetsT
   game.PressCheck();
   EXPECT_EQ(CompleteCountOf<TimeTellControl>(), 1);
   game.Tap("Canvas/HomeButton");
-  game.test.Step(2);
-  EXPECT_TRUE(game.InLobby());
+  EXPECT_TRUE(game.test.StepUntilScene("MainScene"));
   EXPECT_EQ(CompleteCountOf<TimeTellControl>(), 0);
 }
 

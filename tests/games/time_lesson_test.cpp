@@ -176,8 +176,7 @@ TEST(TimeLessonTest, GoingHomeReturnsToTheLobby) {
   // The child badge slides away over the first second, as when the lobby opens the lesson.
   lesson.test.StepSeconds(1.0f);
   lesson.Tap("Canvas/HomeButton");
-  lesson.test.Step(2);
-  EXPECT_TRUE(lesson.InLobby());
+  EXPECT_TRUE(lesson.test.StepUntilScene("MainScene"));
 }
 
 }  // namespace

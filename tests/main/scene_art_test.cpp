@@ -75,7 +75,12 @@ Preparation LeaveFor(testing_support::TestRuntime& test, const std::string& scen
 // The game started as it starts, splash and all, in `leaving.from` with its art loaded.
 void StartIn(testing_support::TestRuntime& test, const Leaving& leaving) {
   main_tests::OpenSceneAsTheGameDoes(test, kSplashSceneName, 1600, 900, 0.0f);
-  while (ActiveScene() != kMainSceneName && engine::Time::frameCount() < 1200) test.Step();
+  // The workers finish before each frame, as on a machine fast enough for the splash: what it
+  // reads ahead is all in memory by the lobby, however loaded this one is.
+  while (ActiveScene() != kMainSceneName && engine::Time::frameCount() < 1200) {
+    engine::Sprites::WaitForBackgroundWork();
+    test.Step();
+  }
   test.StepSeconds(1.0f);
   // Not the first clock face, which some scenes show whatever the child picked.
   GameUserManager::Player().clockUI = 3;

@@ -53,7 +53,7 @@ void CityRun::Enter() {
 
 void CityRun::Leave() {
   city_->backHome();
-  test.Step(2);
+  test.StepUntilScene(CityControlManager::kLobbyScene);
   city_ = nullptr;
 }
 

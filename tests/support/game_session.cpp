@@ -59,8 +59,4 @@ float GameSession::PixelsPerWorldUnit() const {
          (2.0f * engine::Camera::main()->orthographicSize());
 }
 
-bool GameSession::InLobby() const {
-  return engine::SceneManager::GetActiveScene().name() == "MainScene";
-}
-
 }  // namespace testing_support

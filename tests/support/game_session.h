@@ -32,7 +32,6 @@ class GameSession {
   void Tap(const char* path);
   // Screen pixels per world unit.
   float PixelsPerWorldUnit() const;
-  bool InLobby() const;
 
   TestRuntime test;
   engine::HeadlessBackend* backend = nullptr;

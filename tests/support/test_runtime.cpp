@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/process_state.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprites.h"
 #include "engine/platform/data_folder.h"
 #include "main/layer_links.h"
 #include "engine/platform/prefs_saver.h"
@@ -40,6 +42,15 @@ void TestRuntime::Step(int frames, float frameSeconds) {
 
 void TestRuntime::StepSeconds(float seconds, float frameSeconds) {
   Step(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)), frameSeconds);
+}
+
+bool TestRuntime::StepUntilScene(std::string_view scene, float mostSeconds) {
+  auto active = [&] { return engine::SceneManager::GetActiveScene().name() == scene; };
+  for (float waited = 0.0f; !active() && waited < mostSeconds; waited += 1.0f / 60.0f) {
+    engine::Sprites::WaitForBackgroundWork();
+    Step();
+  }
+  return active();
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
@@ -26,6 +27,10 @@ class TestRuntime {
   // Advances the clock by one frame's time and runs the frame.
   void Step(int frames = 1, float frameSeconds = 1.0f / 60.0f);
   void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
+  // Frames until `scene` is the active one, at most `mostSeconds` of them; whether it is. A scene
+  // left for under the loading overlay opens once its pictures are read; the picture workers are
+  // waited for before each frame, so the count does not hang on their speed.
+  bool StepUntilScene(std::string_view scene, float mostSeconds = 4.0f);
 
  private:
   std::optional<TempFolder> ownFolder_;
