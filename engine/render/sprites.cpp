@@ -272,7 +272,14 @@ void Sprites::WaitForBackgroundWork() {
 
 bool Sprites::LoadAhead(std::string_view path) {
   SpriteStore& store = Store();
-  if (store.loaded.contains(path)) return true;
+  if (auto it = store.loaded.find(path); it != store.loaded.end()) {
+    // Let go of as its scene was left, and wanted again: made again now, not where it is drawn.
+    if (const Texture& texture = *it->second->texture(); texture.resting()) {
+      texture.Wake();
+      ++store.readsFromFiles;
+    }
+    return true;
+  }
   if (auto away = store.away.find(path); away != store.away.end()) {
     LogWorkersProblems(store);
     std::optional<BackgroundRaster::Made> made = store.background.TakeIfMade(path);

@@ -23,8 +23,8 @@ class Sprites {
   // readable image.
   static std::shared_ptr<const Sprite> Load(std::string_view path);
   // Loads `path` ahead of its use, a step at a time: vector art is made on the worker threads,
-  // from which a later call takes it in; anything else is loaded now. True once it is loaded (or
-  // cannot be); a Load meanwhile waits for the workers.
+  // from which a later call takes it in; anything else is loaded now, and a resting picture is
+  // made again. True once it is loaded (or cannot be); a Load meanwhile waits for the workers.
   static bool LoadAhead(std::string_view path);
   // The picture at `path` when it is in memory; null, reading nothing, when it is not.
   static std::shared_ptr<const Sprite> InMemory(std::string_view path);

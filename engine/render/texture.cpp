@@ -85,6 +85,12 @@ void Texture::Rest() const {
   resting_ = true;
 }
 
+void Texture::Wake() const {
+  surface();
+  resting_ = false;
+  lastShown_.reset();
+}
+
 SDL_Surface* Texture::MakeAgain() const {
   std::shared_ptr<Texture> again = remake_ ? remake_() : nullptr;
   if (again && again->surface_ && again->width_ == width_ && again->height_ == height_)

@@ -55,6 +55,8 @@ class Texture {
   std::optional<double> lastShown() const { return lastShown_; }
   void Rest() const;
   bool resting() const { return resting_; }
+  // Makes a resting picture's pixels again ahead of its next showing; its rest starts anew.
+  void Wake() const;
 
  private:
   explicit Texture(SDL_Surface* surface);

@@ -169,6 +169,17 @@ TEST_F(RestingPicturesTest, PicturesLetGoRestWhileUsedAndAreForgottenOtherwiseAt
   EXPECT_FALSE(usedTexture->HoldsPixels());
   EXPECT_FALSE(readyTexture.expired()) << "kept ready";
 
+  stillUsed->gameObject().SetActive(false);
+  test_.StepSeconds(kPastRest);
+  ASSERT_TRUE(usedTexture->resting());
+  const int readsBeforeWaking = Sprites::ReadsFromFiles();
+  EXPECT_TRUE(Sprites::LoadAhead("Art/vector"));
+  EXPECT_FALSE(usedTexture->resting()) << "wanted again ahead of its use";
+  EXPECT_TRUE(usedTexture->HoldsPixels());
+  EXPECT_EQ(Sprites::ReadsFromFiles(), readsBeforeWaking + 1) << "made again: a read";
+  test_.Step();
+  EXPECT_FALSE(usedTexture->resting()) << "its rest starts anew";
+
   engine::GameObject::Destroy(&stillUsed->gameObject());
   test_.Step();
   std::weak_ptr<const Texture> unused = usedTexture;

@@ -108,7 +108,9 @@ TEST_P(SceneArtTest, TheArtIsReadUnderTheOverlayAFewPicturesAFrameAndTheBuildRea
   EXPECT_LE(first.mostReadsInAFrame, ScenePreparation::kMostReadsPerFrame);
 }
 
-TEST_P(SceneArtTest, ASecondVisitOpensInTheFrameItIsAskedLikeAPlainLoad) {
+// The pictures a scene let go of as it was left are made again under the overlay, a few a frame,
+// when it is visited again soon after, not in its first frame.
+TEST_P(SceneArtTest, ASecondVisitSoonAfterMakesItsPicturesAgainUnderTheOverlay) {
   testing_support::TestRuntime test;
   StartIn(test, GetParam());
   LeaveFor(test, GetParam().to);
@@ -117,8 +119,8 @@ TEST_P(SceneArtTest, ASecondVisitOpensInTheFrameItIsAskedLikeAPlainLoad) {
   test.StepSeconds(2.0f);
 
   Preparation again = LeaveFor(test, GetParam().to);
-  EXPECT_EQ(again.framesUnderOverlay, 0) << "the overlay was held for art already in memory";
   EXPECT_EQ(again.readsAsItOpens, 0);
+  EXPECT_LE(again.mostReadsInAFrame, ScenePreparation::kMostReadsPerFrame);
 }
 
 TEST_P(SceneArtTest, EveryListedPictureIsOneTheSceneLoadsAsItOpens) {
