@@ -242,6 +242,17 @@ void SendAway(SpriteStore& store, AwayPlan away) {
                      AwayPicture{std::move(away.file), plan.size, plan.width, plan.height});
 }
 
+// A picture no object uses is forgotten (a later Load reads it again); one still used rests.
+// The next picture after it.
+auto ForgetOrRest(SpriteStore& store, decltype(SpriteStore::loaded)::iterator it, bool& forgot) {
+  if (it->second.use_count() == 1) {
+    forgot = true;
+    return store.loaded.erase(it);
+  }
+  if (!it->second->texture()->resting()) it->second->texture()->Rest();
+  return std::next(it);
+}
+
 // A rasterisation goes with the last sprite that drew it.
 void ForgetLoneRasterisations(SpriteStore& store) {
   std::erase_if(store.rasterised, [](const auto& entry) { return entry.second.use_count() == 1; });
@@ -351,12 +362,8 @@ void Sprites::RestUnshown(double now) {
     if (!texture.lastShown()) texture.MarkShown(now);
     if (now - *texture.lastShown() < kRestAfterSeconds) {
       ++it;
-    } else if (it->second.use_count() == 1) {
-      it = store.loaded.erase(it);
-      forgot = true;
     } else {
-      if (!texture.resting()) texture.Rest();
-      ++it;
+      it = ForgetOrRest(store, it, forgot);
     }
   }
   if (forgot) ForgetLoneRasterisations(store);
@@ -367,13 +374,8 @@ void Sprites::LetGo(const std::vector<std::string>& paths) {
   bool forgot = false;
   for (const std::string& path : paths) {
     auto it = store.loaded.find(path);
-    if (it == store.loaded.end() || store.keptReady.contains(path)) continue;
-    if (it->second.use_count() == 1) {
-      store.loaded.erase(it);
-      forgot = true;
-    } else if (!it->second->texture()->resting()) {
-      it->second->texture()->Rest();
-    }
+    if (it != store.loaded.end() && !store.keptReady.contains(path))
+      ForgetOrRest(store, it, forgot);
   }
   if (forgot) ForgetLoneRasterisations(store);
 }
