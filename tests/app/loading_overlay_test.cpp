@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/loading/loading_animation.h"
 #include "app/loading/loading_scene.h"
@@ -10,6 +12,7 @@
 #include "services/ui/ui_builder.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/scene.h"
+#include "engine/core/screen.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/render/button.h"
 #include "engine/render/camera.h"
@@ -126,7 +129,7 @@ TEST_F(LoadingOverlayTest, CoversTheNextSceneUntilItClosesAndTakesItsCamera) {
 }
 
 // Opened in a frame, as a tap opens it: the scene under it is not drawn from that frame on, so its
-// pictures are free to go.
+// pictures are free to go, on a screen of any shape.
 TEST_F(LoadingOverlayTest, TheSceneUnderItIsNotDrawnFromTheFrameItOpensIn) {
   backend->SetRenderEveryFrame(true);
   engine::SceneManager::LoadScene(kNextScene);
@@ -136,17 +139,21 @@ TEST_F(LoadingOverlayTest, TheSceneUnderItIsNotDrawnFromTheFrameItOpensIn) {
   GameObject* canvas = GameObject::Find("Canvas");
   ASSERT_TRUE(canvas);
   ui::MakeImage("Under", canvas, ui::Fill(), "")->SetSprite(picture);
-  test.Step();
-  const std::optional<double> shownBefore = picture->texture()->lastShown();
-  ASSERT_TRUE(shownBefore);
+  for (auto [width, height] : {std::pair{1000, 1000}, std::pair{1600, 900}, std::pair{2400, 1000}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::SetSize(width, height);
+    test.Step();
+    const std::optional<double> shownBefore = picture->texture()->lastShown();
+    ASSERT_TRUE(shownBefore);
 
-  engine::MainThreadQueue::Post([&] { root->InitLoading(true); });
-  test.StepSeconds(1.0f);
-  EXPECT_EQ(picture->texture()->lastShown(), shownBefore);
+    engine::MainThreadQueue::Post([&] { root->InitLoading(true); });
+    test.StepSeconds(1.0f);
+    EXPECT_EQ(picture->texture()->lastShown(), shownBefore);
 
-  root->InitLoading(false);
-  test.StepSeconds(0.75f);
-  EXPECT_GT(picture->texture()->lastShown(), shownBefore) << "shown again once it has closed";
+    root->InitLoading(false);
+    test.StepSeconds(0.75f);
+    EXPECT_GT(picture->texture()->lastShown(), shownBefore) << "shown again once it has closed";
+  }
 }
 
 TEST_F(LoadingOverlayTest, TheFlagIsSetAtTheEndOfTheFirstFullCycle) {

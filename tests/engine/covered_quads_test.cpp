@@ -57,7 +57,9 @@ std::vector<CoverCase> CoverCases() {
       {.name = "clipped outside the screen", .cover = clippedOutside, .hides = true},
       {.name = "see-through", .cover = seeThrough, .hides = false},
       {.name = "faded a little", .cover = faded, .hides = false},
-      {.name = "a pixel short", .cover = Quad({0, 0}, {99.5f, 80}, true), .hides = false},
+      {.name = "a crumb inside the edges", .cover = Quad({0.0001f, 0}, {100, 79.9f}, true),
+       .hides = true},
+      {.name = "half a pixel short", .cover = Quad({0, 0}, {99.5f, 80}, true), .hides = false},
       {.name = "turned a little", .cover = turned, .hides = false},
       {.name = "clipped inside the screen", .cover = clippedInside, .hides = false},
   };
